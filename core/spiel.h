@@ -10,14 +10,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 // How long a flashed field shows yellow, at the least.
 inline constexpr std::chrono::milliseconds blinkdauer{70};
 
 class Spiel {
 public:
-    // The view, the dice source and the clock must outlive the game.
-    Spiel(Spielansicht& ansicht, Zufallsquelle& quelle, Uhr& uhr);
+    // The view, the dice source and the clock must outlive the game. The decimal separator
+    // (UTF-8, from the user's locale) is the one the player's product shows in.
+    Spiel(Spielansicht& ansicht, Zufallsquelle& quelle, Uhr& uhr, std::string dezimal_trennzeichen);
 
     // Start-up: neutral board, fresh seed, defaults, then the counters from the statistics
     // file (created with four zeros when missing). A failed read leaves the counters at 0
@@ -57,5 +59,6 @@ private:
     Zufallsquelle& quelle_;
     Uhr& uhr_;
     Spielzustand zustand_;
+    std::string dezimal_trennzeichen_;
     bool abbruch_ = false;
 };

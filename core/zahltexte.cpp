@@ -1,6 +1,5 @@
 #include "zahltexte.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -15,8 +14,10 @@ template <typename... Format> std::string zeichen(Format... format) {
     return {puffer.data(), ende};
 }
 
-std::string mit_trennzeichen(std::string text, char trennzeichen) {
-    std::replace(text.begin(), text.end(), '.', trennzeichen);
+std::string mit_trennzeichen(std::string text, std::string_view trennzeichen) {
+    const auto punkt = text.find('.');
+    if (punkt != std::string::npos)
+        text.replace(punkt, 1, trennzeichen);
     return text;
 }
 
@@ -28,11 +29,11 @@ std::string vorzeichentext(std::int64_t zahl) {
     return zahl < 0 ? dezimaltext(zahl) : " " + dezimaltext(zahl);
 }
 
-std::string einfachtext(float zahl, char trennzeichen) {
+std::string einfachtext(float zahl, std::string_view trennzeichen) {
     return mit_trennzeichen(zeichen(zahl, std::chars_format::general, 7), trennzeichen);
 }
 
-std::string prozenttext(float zahl, char trennzeichen) {
+std::string prozenttext(float zahl, std::string_view trennzeichen) {
     std::string text = zeichen(zahl, std::chars_format::fixed, 2);
     // "###" shows no digit before the separator for values below one.
     const auto null = text.find("0.");

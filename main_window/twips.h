@@ -1,0 +1,40 @@
+// Window geometry is given in twips; Qt lays widgets out in logical pixels, which it scales
+// for high-DPI screens itself. This is the one place where the two meet.
+#pragma once
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+
+inline constexpr double twips_je_pixel = 15.0;
+
+constexpr double px(double twips) { return twips / twips_je_pixel; }
+
+inline QPointF px(double x, double y) { return {px(x), px(y)}; }
+
+inline QRectF px_rechteck(double links, double oben, double breite, double hoehe) {
+    return {px(links), px(oben), px(breite), px(hoehe)};
+}
+
+// Widget geometry: fractions are kept until here, then rounded once.
+inline QRect px_geometrie(double links, double oben, double breite, double hoehe) {
+    return px_rechteck(links, oben, breite, hoehe).toRect();
+}
+
+inline QSize px_groesse(double breite, double hoehe) {
+    return px_rechteck(0, 0, breite, hoehe).toRect().size();
+}
+
+// "MS Sans Serif" where it is installed, else the system's sans-serif face.
+inline QFont fensterschrift(double punkte, bool fett = false) {
+    QFont schrift(QStringLiteral("MS Sans Serif"));
+    if (!QFontDatabase::families().contains(schrift.family()))
+        schrift = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    schrift.setStyleHint(QFont::SansSerif);
+    schrift.setPointSizeF(punkte);
+    schrift.setBold(fett);
+    return schrift;
+}

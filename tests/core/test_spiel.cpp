@@ -1,0 +1,320 @@
+// Start-up, the choice of a field and the roll, played through a recording game view.
+#include "aufzeichnende_ansicht.h"
+
+#include "core/spiel.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// "10..39" is the fields 10 to 39 in that order, "80..73" counts down; blank separates ranges.
+std::vector<int> felder_aus(const QString& text) {
+    std::vector<int> felder;
+    for (const QString& bereich : text.split(' ', Qt::SkipEmptyParts)) {
+        const QStringList ende = bereich.split("..");
+        const int von = ende.first().toInt();
+        const int bis = ende.last().toInt();
+        for (int f = von;; f += von <= bis ? 1 : -1) {
+            felder.push_back(f);
+            if (f == bis)
+                break;
+        }
+    }
+    return felder;
+}
+
+QString farbname(Farbe f) {
+    if (f == farbe_neutral)
+        return "neutral";
+    if (f == farbe_rot)
+        return "rot";
+    if (f == farbe_gruen)
+        return "gruen";
+    if (f == farbe_gelb)
+        return "gelb";
+    return QString("rgb(%1,%2,%3)").arg(f.rot).arg(f.gruen).arg(f.blau);
+}
+
+struct Aufbau {
+    QTemporaryDir verzeichnis;
+    Falsche_Uhr uhr;
+    Aufzeichnende_Ansicht ansicht{uhr};
+    Skript_Zufallsquelle quelle;
+    Spiel spiel{ansicht, quelle, uhr, ","};
+
+    Aufbau() { spiel.spiel_starten(datei()); }
+    std::filesystem::path datei() const { return verzeichnis.filePath("Dorvak_.dat").toStdString(); }
+
+    void wurf(int p, int q1, int q2) {
+        spiel.feld_waehlen(p);
+        quelle.zahlen(q1, q2);
+        spiel.wurf_ausfuehren();
+    }
+};
+
+} // namespace
+
+class TestSpiel : public QObject {
+    Q_OBJECT
+private slots:
+    void start_zeigt_neutrales_brett();
+    void feldwahl_data();
+    void feldwahl();
+    void wurf_data();
+    void wurf();
+    void jedes_feld_blinkt_gut_70_ms_ohne_zu_kreisen();
+    void klicks_waehrend_des_wurfs_werden_ignoriert();
+    void abgebrochener_wurf_zaehlt_nicht();
+    void faktor_wirkt_auf_den_vergleich();
+    void zaehler_am_limit_laufen_nicht_ueber();
+    void wuerfel_werden_mit_den_alten_augen_gezeigt();
+};
+
+void TestSpiel::start_zeigt_neutrales_brett() {
+    Aufbau a;
+    for (Farbe f : a.ansicht.felder)
+        QCOMPARE(farbname(f), QString("neutral"));
+    QCOMPARE(a.quelle.saaten, 1);
+    QVERIFY(a.ansicht.text(Anzeige::txt_ged_Zahl).empty());
+    QCOMPARE(a.spiel.zustand().faktor, 1.9f);
+    QCOMPARE(a.spiel.zustand().statistik, Spielstatistik{});
+
+    std::ifstream datei(a.datei(), std::ios::binary);
+    std::stringstream inhalt;
+    inhalt << datei.rdbuf();
+    QCOMPARE(inhalt.str(), std::string("0\r\n0\r\n0\r\n0\r\n"));
+}
+
+void TestSpiel::feldwahl_data() {
+    QTest::addColumn<QString>("schritte"); // w<i>: choose field i, r<q1>,<q2>: roll
+    QTest::addColumn<int>("ged_Zahl");
+    QTest::addColumn<QString>("rote_felder");
+    QTest::addColumn<int>("gewuerfelt");
+
+    QTest::newRow("roll before any choice does nothing") << "r40,45" << 0 << "" << 0;
+    QTest::newRow("first choice turns red") << "w9" << 9 << "9" << 0;
+    QTest::newRow("second choice before the roll is ignored") << "w9 w50" << 9 << "9" << 0;
+    QTest::newRow("choice after a roll repaints the board first")
+        << "w10 r40,45 w70" << 70 << "70" << 1;
+}
+
+void TestSpiel::feldwahl() {
+    QFETCH(QString, schritte);
+    QFETCH(int, ged_Zahl);
+    QFETCH(QString, rote_felder);
+    QFETCH(int, gewuerfelt);
+
+    Aufbau a;
+    for (const QString& schritt : schritte.split(' ')) {
+        if (schritt.startsWith('w')) {
+            a.spiel.feld_waehlen(schritt.mid(1).toInt());
+        } else {
+            const QStringList q = schritt.mid(1).split(',');
+            a.quelle.zahlen(q[0].toInt(), q[1].toInt());
+            a.spiel.wurf_ausfuehren();
+        }
+    }
+    QCOMPARE(int(a.spiel.zustand().ged_Zahl), ged_Zahl);
+    QCOMPARE(a.ansicht.statistik_gezeigt, gewuerfelt);
+    const std::vector<int> rot = felder_aus(rote_felder);
+    for (int i = 0; i < 81; ++i) {
+        const bool ist_rot = std::find(rot.begin(), rot.end(), i) != rot.end();
+        QCOMPARE(farbname(a.ansicht.felder[std::size_t(i)]), QString(ist_rot ? "rot" : "neutral"));
+    }
+    QCOMPARE(a.ansicht.text(Anzeige::txt_ged_Zahl),
+             rote_felder.isEmpty() ? std::string{} : rote_felder.toStdString());
+}
+
+void TestSpiel::wurf_data() {
+    QTest::addColumn<int>("p");
+    QTest::addColumn<int>("q1");
+    QTest::addColumn<int>("q2");
+    QTest::addColumn<QString>("spielerfelder");
+    QTest::addColumn<QString>("wuerfelfelder");
+    QTest::addColumn<QString>("lbl_gew");
+    QTest::addColumn<QString>("lbl_Spieler");
+    QTest::addColumn<QString>("lbl_Wuerfel");
+    QTest::addColumn<QString>("gewachsen");
+
+    QTest::newRow("player hits a dice number") << 13 << 13 << 50 << "" << "" << "Verloren" << ""
+                                               << "" << "verloren";
+    QTest::newRow("player hits the second number") << 50 << 13 << 50 << "" << "" << "Verloren"
+                                                   << "" << "" << "verloren";
+    QTest::newRow("below both, player region larger")
+        << 10 << 40 << 45 << "10..39" << "40..45" << "Gewonnen!" << "30" << "6" << "gewonnen";
+    QTest::newRow("below both, dice region larger")
+        << 40 << 42 << 80 << "40..41" << "42..80" << "Verloren!" << "2" << "39" << "verloren";
+    QTest::newRow("below both, dice win a tie of distances")
+        << 0 << 5 << 9 << "0..4" << "5..9" << "Remis!" << "5" << "5" << "remis";
+    QTest::newRow("above both counts downwards")
+        << 80 << 72 << 0 << "80..73" << "0..72" << "Verloren!" << "8" << "73" << "verloren";
+    QTest::newRow("above both, nearer number second")
+        << 60 << 4 << 59 << "60..60" << "4..59" << "Verloren!" << "1" << "56" << "verloren";
+    QTest::newRow("equal dice numbers make one field")
+        << 20 << 36 << 36 << "20..35" << "36..36" << "Gewonnen!" << "16" << "1" << "gewonnen";
+    QTest::newRow("between, 1.9 x 10 is exactly the sum")
+        << 10 << 6 << 13 << "" << "" << "Remis!" << "19" << "19" << "remis";
+    QTest::newRow("between, product below the sum")
+        << 41 << 37 << 42 << "" << "" << "Verloren!" << "77,9" << "79" << "verloren";
+    QTest::newRow("between, product above the sum")
+        << 50 << 80 << 1 << "" << "" << "Gewonnen!" << "95" << "81" << "gewonnen";
+}
+
+void TestSpiel::wurf() {
+    QFETCH(int, p);
+    QFETCH(int, q1);
+    QFETCH(int, q2);
+    QFETCH(QString, spielerfelder);
+    QFETCH(QString, wuerfelfelder);
+    QFETCH(QString, lbl_gew);
+    QFETCH(QString, lbl_Spieler);
+    QFETCH(QString, lbl_Wuerfel);
+    QFETCH(QString, gewachsen);
+
+    Aufbau a;
+    a.wurf(p, q1, q2);
+    const Spielzustand& z = a.spiel.zustand();
+
+    QCOMPARE(QString::fromStdString(a.ansicht.text(Anzeige::lbl_gew)), lbl_gew);
+    QCOMPARE(QString::fromStdString(a.ansicht.text(Anzeige::lbl_Spieler)), lbl_Spieler);
+    QCOMPARE(QString::fromStdString(a.ansicht.text(Anzeige::lbl_Wuerfel)), lbl_Wuerfel);
+    QCOMPARE(a.ansicht.text(Anzeige::txt_Wurf_1), std::to_string(q1));
+    QCOMPARE(a.ansicht.text(Anzeige::txt_Wurf_2), std::to_string(q2));
+
+    const Spielstatistik s = z.statistik;
+    const QMap<QString, Zaehler> zaehler{{"gewonnen", s.gewonnene_partien},
+                                         {"verloren", s.verlorene_partien},
+                                         {"remis", s.remis_partien}};
+    for (auto it = zaehler.begin(); it != zaehler.end(); ++it)
+        QCOMPARE(it.value(), Zaehler{it.key() == gewachsen ? 1 : 0});
+    QCOMPARE(s.gesamte_partien, Zaehler{0}); // the statistics window sums them
+
+    const std::vector<int> spieler_f = felder_aus(spielerfelder);
+    const std::vector<int> wuerfel_f = felder_aus(wuerfelfelder);
+    std::vector<int> blinken = spieler_f;
+    blinken.insert(blinken.end(), wuerfel_f.begin(), wuerfel_f.end());
+    QCOMPARE(a.ansicht.blinkfolge, blinken);
+
+    for (int i = 0; i < 81; ++i) {
+        const auto hat = [i](const std::vector<int>& v) {
+            return std::find(v.begin(), v.end(), i) != v.end();
+        };
+        QString farbe = "neutral";
+        std::uint8_t besitzer = frei;
+        if (hat(spieler_f) || i == p)
+            farbe = "rot";
+        if (hat(spieler_f))
+            besitzer = spieler;
+        if (hat(wuerfel_f) || i == q1 || i == q2)
+            farbe = "gruen";
+        if (hat(wuerfel_f))
+            besitzer = wuerfel;
+        QCOMPARE(farbname(a.ansicht.felder[std::size_t(i)]), farbe);
+        QCOMPARE(z.spielfeld[std::size_t(i)], besitzer);
+    }
+
+    QCOMPARE(a.ansicht.statistik_gezeigt, 1);
+    QVERIFY(z.wahl_offen);
+    QVERIFY(!z.wurf_laeuft);
+}
+
+void TestSpiel::jedes_feld_blinkt_gut_70_ms_ohne_zu_kreisen() {
+    Aufbau a;
+    a.wurf(10, 40, 45); // 36 flashes
+    QCOMPARE(a.ansicht.blinkfolge.size(), std::size_t{36});
+
+    std::map<int, std::chrono::nanoseconds> gelb_seit;
+    std::vector<std::chrono::nanoseconds> dauer;
+    for (const auto& [zeit, feld, farbe] : a.ansicht.faerbungen) {
+        if (farbe == farbe_gelb)
+            gelb_seit.try_emplace(feld, zeit);
+        else if (gelb_seit.count(feld))
+            dauer.push_back(zeit - gelb_seit.extract(feld).mapped());
+    }
+    QCOMPARE(dauer.size(), std::size_t{36});
+    for (auto d : dauer) {
+        QVERIFY2(d > blinkdauer, qPrintable(QString::number(d.count())));
+        QVERIFY2(d <= blinkdauer + std::chrono::microseconds{1}, qPrintable(QString::number(d.count())));
+    }
+    // One pass for what is pending, one that sleeps to the end: no polling.
+    QCOMPARE(a.ansicht.abarbeitungen, 2 * 36);
+}
+
+void TestSpiel::klicks_waehrend_des_wurfs_werden_ignoriert() {
+    Aufbau a;
+    int wiederholt = 0;
+    a.ansicht.bei_ereignissen = [&] {
+        if (wiederholt++ == 3) {
+            a.spiel.feld_waehlen(70);
+            a.quelle.zahlen(0, 1);
+            a.spiel.wurf_ausfuehren();
+        }
+    };
+    a.wurf(10, 40, 45);
+    QCOMPARE(int(a.spiel.zustand().ged_Zahl), 10);
+    QCOMPARE(a.ansicht.wuerfel.size(), std::size_t{1});
+    QCOMPARE(a.ansicht.statistik_gezeigt, 1);
+    QCOMPARE(a.spiel.zustand().statistik.gewonnene_partien, Zaehler{1});
+    QCOMPARE(a.quelle.werte.size(), std::size_t{6}); // the ignored roll threw nothing
+}
+
+void TestSpiel::abgebrochener_wurf_zaehlt_nicht() {
+    Aufbau a;
+    a.ansicht.bei_ereignissen = [&] {
+        if (a.ansicht.blinkfolge.size() == 3)
+            a.spiel.wurf_abbrechen();
+    };
+    a.wurf(10, 40, 45);
+    QCOMPARE(a.ansicht.blinkfolge.size(), std::size_t{3});
+    QCOMPARE(a.spiel.zustand().statistik, Spielstatistik{});
+    QCOMPARE(a.ansicht.statistik_gezeigt, 0);
+    QVERIFY(!a.spiel.zustand().wurf_laeuft);
+
+    // Stopping when no roll runs leaves the next roll alone.
+    a.ansicht.bei_ereignissen = nullptr;
+    a.spiel.wurf_abbrechen();
+    a.wurf(10, 40, 45);
+    QCOMPARE(a.spiel.zustand().statistik.gewonnene_partien, Zaehler{1});
+}
+
+void TestSpiel::faktor_wirkt_auf_den_vergleich() {
+    Aufbau a;
+    a.spiel.faktor_setzen(2.0f);
+    a.wurf(40, 36, 44);
+    QCOMPARE(a.ansicht.text(Anzeige::lbl_gew), std::string("Remis!"));
+    a.spiel.faktor_setzen(1.2f);
+    a.wurf(40, 36, 44);
+    QCOMPARE(a.ansicht.text(Anzeige::lbl_gew), std::string("Verloren!"));
+    QCOMPARE(a.ansicht.text(Anzeige::lbl_Spieler), std::string("48"));
+}
+
+void TestSpiel::zaehler_am_limit_laufen_nicht_ueber() {
+    Aufbau a;
+    constexpr Zaehler max = std::numeric_limits<Zaehler>::max();
+    a.spiel.statistik() = {max, max, max, max};
+    a.wurf(10, 40, 45);
+    a.wurf(13, 13, 50);
+    a.wurf(0, 5, 9);
+    QCOMPARE(a.spiel.zustand().statistik, (Spielstatistik{max, max, max, max}));
+    QCOMPARE(gesamt_berechnen(a.spiel.zustand().statistik), max);
+}
+
+void TestSpiel::wuerfel_werden_mit_den_alten_augen_gezeigt() {
+    Aufbau a;
+    a.wurf(10, 40, 45);
+    a.wurf(20, 80, 0);
+    QCOMPARE(a.ansicht.wuerfel.size(), std::size_t{2});
+    const auto& [alt1, neu1] = a.ansicht.wuerfel[0];
+    const auto& [alt2, neu2] = a.ansicht.wuerfel[1];
+    QCOMPARE(alt1, Augen{});
+    QCOMPARE(alt2, neu1);
+    QCOMPARE(9 * neu2[0] - neu2[1], 0);
+    QCOMPARE(a.spiel.zustand().augen_alt, neu2);
+}
+
+QTEST_GUILESS_MAIN(TestSpiel)
+#include "test_spiel.moc"

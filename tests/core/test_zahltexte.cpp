@@ -1,0 +1,81 @@
+// The four number texts.
+#include "core/zahltexte.h"
+
+#include <QTest>
+
+#include <limits>
+
+class TestZahltexte : public QObject {
+    Q_OBJECT
+private slots:
+    void ganze_zahlen_data();
+    void ganze_zahlen();
+    void einfache_genauigkeit_data();
+    void einfache_genauigkeit();
+    void prozent_data();
+    void prozent();
+};
+
+void TestZahltexte::ganze_zahlen_data() {
+    QTest::addColumn<qint64>("zahl");
+    QTest::addColumn<QString>("dezimal");
+    QTest::addColumn<QString>("mit_blank");
+    QTest::newRow("zero") << qint64{0} << "0" << " 0";
+    QTest::newRow("seven") << qint64{7} << "7" << " 7";
+    QTest::newRow("negative, no blank") << qint64{-3} << "-3" << "-3";
+    QTest::newRow("largest counter") << std::numeric_limits<qint64>::max() << "9223372036854775807"
+                                     << " 9223372036854775807";
+    QTest::newRow("smallest counter") << std::numeric_limits<qint64>::min()
+                                      << "-9223372036854775808" << "-9223372036854775808";
+}
+
+void TestZahltexte::ganze_zahlen() {
+    QFETCH(qint64, zahl);
+    QFETCH(QString, dezimal);
+    QFETCH(QString, mit_blank);
+    QCOMPARE(QString::fromStdString(dezimaltext(zahl)), dezimal);
+    QCOMPARE(QString::fromStdString(vorzeichentext(zahl)), mit_blank);
+}
+
+void TestZahltexte::einfache_genauigkeit_data() {
+    QTest::addColumn<float>("zahl");
+    QTest::addColumn<QString>("trennzeichen");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole value has no separator") << 1.9f * 10.0f << "." << "19";
+    QTest::newRow("1.9 x 41") << 1.9f * 41.0f << "." << "77.9";
+    QTest::newRow("comma") << 1.9f * 41.0f << "," << "77,9";
+    QTest::newRow("1.1 x 3 keeps seven digits") << 1.1f * 3.0f << "." << "3.3";
+    QTest::newRow("1.3 x 79") << 1.3f * 79.0f << "." << "102.7";
+    QTest::newRow("largest product") << 2.0f * 80.0f << "." << "160";
+}
+
+void TestZahltexte::einfache_genauigkeit() {
+    QFETCH(float, zahl);
+    QFETCH(QString, trennzeichen);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(einfachtext(zahl, trennzeichen.toStdString())), text);
+}
+
+void TestZahltexte::prozent_data() {
+    QTest::addColumn<float>("zahl");
+    QTest::addColumn<QString>("trennzeichen");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero has no leading digit") << 0.0f << "." << ".00";
+    QTest::newRow("8 of 14") << 100.0f * 8.0f / 14.0f << "." << "57.14";
+    QTest::newRow("comma") << 100.0f * 8.0f / 14.0f << "," << "57,14";
+    QTest::newRow("all won") << 100.0f << "." << "100.00";
+    QTest::newRow("below one") << 0.5f << "." << ".50";
+    QTest::newRow("rounds up") << 2.0f / 3.0f * 100.0f << "." << "66.67";
+    QTest::newRow("negative below one") << -0.25f << "." << "-.25";
+    QTest::newRow("multi-byte separator") << 12.5f << "\u066b" << "12\u066b50";
+}
+
+void TestZahltexte::prozent() {
+    QFETCH(float, zahl);
+    QFETCH(QString, trennzeichen);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(prozenttext(zahl, trennzeichen.toStdString())), text);
+}
+
+QTEST_APPLESS_MAIN(TestZahltexte)
+#include "test_zahltexte.moc"
