@@ -26,21 +26,28 @@ fehlende_pakete_installieren() {
     als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${fehlend[@]}"
 }
 
+# bauen DIR [CMAKE OPTION...]
 bauen() {
-    cmake -S "$quelle" -B "$bau" >/dev/null
-    cmake --build "$bau" -j"$(nproc)"
+    local ziel=$1
+    shift
+    cmake -S "$quelle" -B "$ziel" "$@" >/dev/null
+    cmake --build "$ziel" -j"$(nproc)"
 }
 
 case "${1:-}" in
 spielen)
     fehlende_pakete_installieren
-    bauen
+    bauen "$bau"
     exec "$bau/app/dorvak"
     ;;
 testen)
     fehlende_pakete_installieren
-    bauen
+    bauen "$bau"
     ctest --test-dir "$bau" --output-on-failure
+    # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+    bauen "$bau-sanitizer" -DDORVAK_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir "$bau-sanitizer" --output-on-failure
     ;;
 *)
     echo "Aufruf: $0 spielen|testen" >&2
