@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t hoechstens_lesen = 64 * 1024;
 constexpr std::string_view zeilenende = "\r\n";
 constexpr std::string_view bom = "\xEF\xBB\xBF";
+// Temporary files are named like the file plus this and six random characters; the marker
+// keeps a player's own "Dorvak_.dat.backup" from looking like one.
+constexpr std::string_view temporaer_zusatz = ".tmp-";
 constexpr std::size_t zufallszeichen = 6; // the XXXXXX of mkostemp
 
 std::error_code fehler_aus(int nummer) { return {nummer, std::generic_category()}; }
@@ -156,13 +159,13 @@ std::error_code regulaere_datei_lesen(int fd, std::string& inhalt) {
 }
 
 bool ist_temporaerer_name(const std::string& kandidat, const std::string& name) {
-    if (kandidat.size() != name.size() + 1 + zufallszeichen ||
-        kandidat.compare(0, name.size(), name) != 0 || kandidat[name.size()] != '.')
+    const std::string anfang = name + std::string(temporaer_zusatz);
+    if (kandidat.size() != anfang.size() + zufallszeichen || !kandidat.starts_with(anfang))
         return false;
     // The letters mkostemp draws from, spelled out because isalnum follows the locale.
     constexpr std::string_view zeichen =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    return kandidat.find_first_not_of(zeichen, name.size() + 1) == std::string::npos;
+    return kandidat.find_first_not_of(zeichen, anfang.size()) == std::string::npos;
 }
 
 } // namespace
@@ -234,7 +237,7 @@ Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
                                   const Spielstatistik& statistik) {
     if (pfad.filename().empty())
         return {fehler_aus(EISDIR)};
-    const std::string muster = pfad.string() + ".XXXXXX";
+    const std::string muster = pfad.string() + std::string(temporaer_zusatz) + "XXXXXX";
     std::vector<char> temporaer(muster.begin(), muster.end());
     temporaer.push_back('\0');
 

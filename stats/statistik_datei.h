@@ -33,9 +33,10 @@ Ladeergebnis statistik_laden(const std::filesystem::path& pfad);
 
 // Replaces the file at `pfad` with the counters: either the whole new content lands, or
 // the old file stays as it was.
-Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad, const Spielstatistik& statistik);
+Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
+                                  const Spielstatistik& statistik);
 
 // Removes the temporary files an interrupted `statistik_schreiben` can leave beside
-// `pfad`: regular files named like it plus "." and six letters or digits. Links and
+// `pfad`: regular files named like it plus ".tmp-" and six letters or digits. Links and
 // other entries stay.
 void verwaiste_dateien_entfernen(const std::filesystem::path& pfad);

@@ -410,14 +410,15 @@ void TestStatistikDatei::verwaiste_dateien_data() {
     QTest::addColumn<QString>("art");
     QTest::addColumn<bool>("entfernt");
 
-    QTest::newRow("Rest eines Speicherns") << "Dorvak_.dat.AbC123" << "datei" << true;
+    QTest::newRow("Rest eines Speicherns") << "Dorvak_.dat.tmp-AbC123" << "datei" << true;
     QTest::newRow("die Datei selbst") << "Dorvak_.dat" << "datei" << false;
-    QTest::newRow("vier Zeichen") << "Dorvak_.dat.bak1" << "datei" << false;
-    QTest::newRow("sieben Zeichen") << "Dorvak_.dat.bak1234" << "datei" << false;
-    QTest::newRow("Sonderzeichen") << "Dorvak_.dat.ab-123" << "datei" << false;
-    QTest::newRow("anderer Name") << "Dorvak_.daX.AbC123" << "datei" << false;
-    QTest::newRow("Verzeichnis") << "Dorvak_.dat.AbC123" << "verzeichnis" << false;
-    QTest::newRow("Link") << "Dorvak_.dat.AbC123" << "link" << false;
+    QTest::newRow("Sicherung des Spielers") << "Dorvak_.dat.backup" << "datei" << false;
+    QTest::newRow("vier Zeichen") << "Dorvak_.dat.tmp-bak1" << "datei" << false;
+    QTest::newRow("sieben Zeichen") << "Dorvak_.dat.tmp-bak1234" << "datei" << false;
+    QTest::newRow("Sonderzeichen") << "Dorvak_.dat.tmp-ab-123" << "datei" << false;
+    QTest::newRow("anderer Name") << "Dorvak_.daX.tmp-AbC123" << "datei" << false;
+    QTest::newRow("Verzeichnis") << "Dorvak_.dat.tmp-AbC123" << "verzeichnis" << false;
+    QTest::newRow("Link") << "Dorvak_.dat.tmp-AbC123" << "link" << false;
 }
 
 void TestStatistikDatei::verwaiste_dateien() {
