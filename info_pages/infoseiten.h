@@ -1,0 +1,38 @@
+// The rules page and the dice page: text printed on a yellow window, opened modally from
+// the main window's menu and unloaded when left.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+// A page of print lines, repainted whole from the top on every paint; lines that do not
+// fit are cut at the window's edge.
+class Infoseite : public QDialog {
+  public:
+    // `breite` × `hoehe`: the client area in twips.
+    Infoseite(QStringList zeilen, double breite, double hoehe, QWidget* parent);
+
+    // Where the text of a non-blank line starts: five blanks in, in the page's font.
+    int einzug() const;
+
+  protected:
+    void paintEvent(QPaintEvent* ereignis) override;
+
+  private:
+    QStringList zeilen_;
+};
+
+class frm_Regeln : public Infoseite {
+  public:
+    explicit frm_Regeln(QWidget* parent);
+};
+
+class frm_GSW : public Infoseite {
+  public:
+    explicit frm_GSW(QWidget* parent);
+};
+
+// Each shows its page modally over `hauptfenster` and returns once the page is closed; the
+// page is deleted then, so nothing of it survives until the next showing.
+void regeln_zeigen(QWidget* hauptfenster);
+void gsw_zeigen(QWidget* hauptfenster);
