@@ -1,0 +1,485 @@
+// The statistics window as the player sees it: counts, rate, chart pixels, clearing with
+// its file, and how the window is placed, hidden and unloaded.
+#include "stats/statistik_datei.h"
+#include "stats/statistik_fenster.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QColor bildfarbe(128, 255, 255);
+const QColor rot(255, 0, 0);
+const QColor blau(0, 0, 255);
+const QColor schwarz(0, 0, 0);
+
+constexpr Zaehler zmax = std::numeric_limits<Zaehler>::max();
+
+QString anzahltext(const frm_Statistik& f, int i) {
+    const auto* label = f.findChild<QLabel*>(QStringLiteral("lbl_Anzahl_%1").arg(i));
+    return label ? label->text() : QStringLiteral("<kein lbl_Anzahl_%1>").arg(i);
+}
+
+QPushButton* knopf(const QWidget& f, const char* name) {
+    return f.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+QWidget* bild(const QWidget& f) {
+    return f.findChild<QWidget*>(QStringLiteral("Bild"));
+}
+
+// Chart coordinates as the window promises them: x −0.8 … 3.5 across the picture box's
+// drawing area, y 1.1 at its top edge down to −0.1 at its bottom edge; in device pixels of
+// a grab of the whole box.
+struct Diagrammraster {
+    QRectF flaeche;
+    double verhaeltnis;
+    int spalte(double x) const {
+        return qFloor((flaeche.left() + (x + 0.8) / 4.3 * flaeche.width()) * verhaeltnis);
+    }
+    double zeile(double y) const {
+        return (flaeche.top() + (1.1 - y) / 1.2 * flaeche.height()) * verhaeltnis;
+    }
+};
+
+// First and last row of column x holding colour `farbe`; -1 when there is none.
+std::pair<int, int> ausdehnung(const QImage& bild, int x, const QColor& farbe) {
+    int oben = -1, unten = -1;
+    for (int y = 0; y < bild.height(); ++y)
+        if (bild.pixelColor(x, y) == farbe) {
+            if (oben < 0)
+                oben = y;
+            unten = y;
+        }
+    return {oben, unten};
+}
+
+// Starts `zeigen`, runs `aktion` on the window once it is the active modal widget, and
+// returns when `zeigen` does. Polls, because the window only exists once `zeigen` runs.
+bool modal_bedienen(Statistikanzeige& anzeige, const std::function<void(frm_Statistik&)>& aktion) {
+    bool ausgefuehrt = false;
+    int versuche = 0;
+    QTimer abfrage;
+    abfrage.setInterval(10);
+    QObject::connect(&abfrage, &QTimer::timeout, [&] {
+        frm_Statistik* f = anzeige.fenster();
+        if (f && QApplication::activeModalWidget() == f) {
+            abfrage.stop();
+            ausgefuehrt = true;
+            aktion(*f);
+        } else if (++versuche > 500) {
+            abfrage.stop();
+            if (f)
+                f->reject();
+        }
+    });
+    abfrage.start();
+    anzeige.zeigen();
+    return ausgefuehrt;
+}
+
+} // namespace
+
+class TestStatistikFenster : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void aufbau();
+    void texte_data();
+    void texte();
+    void balken_data();
+    void balken();
+    void farben_data();
+    void farben();
+    void loeschen_schreibt_nullen();
+    void loeschen_meldet_speicherfehler();
+    void ok_behaelt_schliessfeld_entlaedt();
+    void platzierung_data();
+    void platzierung();
+    void verlassen_data();
+    void verlassen();
+
+  private:
+    std::optional<QTemporaryDir> ordner_; // a fresh one for each test
+    std::filesystem::path datei() const {
+        return std::filesystem::path(ordner_->path().toStdString()) / "Dorvak_.dat";
+    }
+};
+
+void TestStatistikFenster::init() {
+    ordner_.emplace();
+    QVERIFY(ordner_->isValid());
+    // Every warning fails, but the offscreen platform's note on a message box's fixed size.
+    QTest::failOnWarning(
+        QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints)")));
+}
+
+void TestStatistikFenster::cleanup() {
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestStatistikFenster::aufbau() {
+    Spielstatistik statistik;
+    frm_Statistik f(statistik, datei(), nullptr);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Statistik"));
+    QVERIFY(!f.windowIcon().pixmap(32).isNull());
+    QCOMPARE(f.size(), QSize(430, 257)); // 6450 × 3855 twips
+    const QStringList beschriftungen{"gewonnen", "verloren", "remis", "Spiele", "Prozent:"};
+    for (int i = 0; i < beschriftungen.size(); ++i) {
+        const auto* label = f.findChild<QLabel*>(QStringLiteral("lbl_Spiele_%1").arg(i));
+        QVERIFY(label);
+        QCOMPARE(label->text(), beschriftungen[i]);
+        QVERIFY2(label->width() >= label->sizeHint().width(), "caption cut off");
+    }
+}
+
+void TestStatistikFenster::texte_data() {
+    QTest::addColumn<Spielstatistik>("statistik");
+    QTest::addColumn<QLocale>("sprache");
+    QTest::addColumn<QStringList>("erwartet"); // lbl_Anzahl(0..4)
+    QTest::addColumn<Zaehler>("gesamt");
+
+    const QLocale c = QLocale::c();
+    QTest::newRow("keine Spiele") << Spielstatistik{} << c
+                                  << QStringList{" 0", " 0", " 0", " 0", ".00"} << Zaehler{0};
+    QTest::newRow("7 5 2") << Spielstatistik{7, 5, 2, 14} << c
+                           << QStringList{" 7", " 5", " 2", " 14", "57.14"} << Zaehler{14};
+    QTest::newRow("nur gewonnen") << Spielstatistik{1, 0, 0, 1} << c
+                                  << QStringList{" 1", " 0", " 0", " 1", "100.00"} << Zaehler{1};
+    QTest::newRow("deutsches Komma")
+        << Spielstatistik{7, 5, 2, 14} << QLocale(QLocale::German, QLocale::Germany)
+        << QStringList{" 7", " 5", " 2", " 14", "57,14"} << Zaehler{14};
+    QTest::newRow("falsche Summe aus der Datei")
+        << Spielstatistik{3, 1, 0, 99} << c << QStringList{" 3", " 1", " 0", " 4", "75.00"}
+        << Zaehler{4};
+    QTest::newRow("negative Summe aus der Datei")
+        << Spielstatistik{-1, 0, 0, 5} << c << QStringList{"-1", " 0", " 0", "-1", ".00"}
+        << Zaehler{-1};
+    QTest::newRow("Summe am Anschlag") << Spielstatistik{zmax, 1, 0, 0} << c
+                                       << QStringList{" " + QString::number(zmax), " 1", " 0",
+                                                      " " + QString::number(zmax), "100.00"}
+                                       << zmax;
+}
+
+void TestStatistikFenster::texte() {
+    QFETCH(Spielstatistik, statistik);
+    QFETCH(QLocale, sprache);
+    QFETCH(QStringList, erwartet);
+    QFETCH(Zaehler, gesamt);
+    QLocale::setDefault(sprache);
+
+    frm_Statistik f(statistik, datei(), nullptr);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(anzahltext(f, i), QString());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // The first paint recomputes the total and fills the labels.
+    QTRY_COMPARE(anzahltext(f, 4), erwartet[4]);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(anzahltext(f, i), erwartet[i]);
+    QCOMPARE(statistik.gesamte_partien, gesamt);
+}
+
+void TestStatistikFenster::balken_data() {
+    QTest::addColumn<Spielstatistik>("statistik");
+    QTest::addColumn<double>("gew"); // expected bar heights in chart units; 0: no bar
+    QTest::addColumn<double>("verl");
+    QTest::addColumn<double>("rem");
+
+    QTest::newRow("keine Spiele") << Spielstatistik{} << 0.0 << 0.0 << 0.0;
+    QTest::newRow("7 5 2") << Spielstatistik{7, 5, 2, 14} << 0.5 << 5.0 / 14 << 1.0 / 7;
+    QTest::newRow("nur gewonnen") << Spielstatistik{1, 0, 0, 1} << 1.0 << 0.0 << 0.0;
+    QTest::newRow("nur remis") << Spielstatistik{0, 0, 3, 3} << 0.0 << 0.0 << 1.0;
+    // Counters edited in the file: shares are held to 0 … 1, a non-positive total draws nothing.
+    QTest::newRow("negativer Zähler") << Spielstatistik{5, -2, 0, 3} << 1.0 << 0.0 << 0.0;
+    QTest::newRow("negative Summe") << Spielstatistik{-1, 0, 0, 0} << 0.0 << 0.0 << 0.0;
+    QTest::newRow("Summe am Anschlag") << Spielstatistik{zmax, zmax, 0, 0} << 1.0 << 1.0 << 0.0;
+}
+
+void TestStatistikFenster::balken() {
+    QFETCH(Spielstatistik, statistik);
+    QFETCH(double, gew);
+    QFETCH(double, verl);
+    QFETCH(double, rem);
+
+    frm_Statistik f(statistik, datei(), nullptr);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QWidget* b = bild(f);
+    QVERIFY(b);
+    const QImage grab = b->grab().toImage();
+    const Diagrammraster raster{QRectF(b->contentsRect()), grab.devicePixelRatio()};
+    QCOMPARE(grab.devicePixelRatio(), f.devicePixelRatio());
+
+    if (gew == 0 && verl == 0 && rem == 0 && gesamt_berechnen(statistik) <= 0) {
+        const QRect innen(QPointF(raster.flaeche.topLeft() * raster.verhaeltnis).toPoint(),
+                          QPointF(raster.flaeche.bottomRight() * raster.verhaeltnis).toPoint());
+        for (int y = innen.top(); y < innen.bottom(); ++y)
+            for (int x = innen.left(); x < innen.right(); ++x)
+                QCOMPARE(grab.pixelColor(x, y), bildfarbe);
+        return;
+    }
+
+    // One column through each bar, clear of the scale marks; the fill lies inside the outline.
+    struct Balken {
+        double x;
+        QColor fuellung;
+        double hoehe;
+    };
+    const double toleranz = 2 * raster.verhaeltnis + 1;
+    for (const Balken& balken :
+         {Balken{0.55, rot, gew}, Balken{1.45, blau, verl}, Balken{2.5, schwarz, rem}}) {
+        const int x = raster.spalte(balken.x);
+        const auto [oben, unten] = ausdehnung(grab, x, balken.fuellung);
+        if (balken.hoehe == 0) {
+            if (balken.fuellung != schwarz)
+                QCOMPARE(oben, -1);
+        } else {
+            QVERIFY2(qAbs(oben - raster.zeile(balken.hoehe)) <= toleranz,
+                     qPrintable(QStringLiteral("%1: Oberkante bei %2, erwartet %3")
+                                    .arg(balken.fuellung.name())
+                                    .arg(oben)
+                                    .arg(raster.zeile(balken.hoehe))));
+            QVERIFY2(qAbs(unten - raster.zeile(0)) <= toleranz,
+                     qPrintable(QStringLiteral("%1: Unterkante bei %2, erwartet %3")
+                                    .arg(balken.fuellung.name())
+                                    .arg(unten)
+                                    .arg(raster.zeile(0))));
+        }
+        // Drawn straight onto the widget, so even at a device pixel ratio of 2 every pixel
+        // of the column has one of the chart's exact colours: nothing is scaled or blurred.
+        // Lines are cosmetic: one device pixel thick at every ratio.
+        int schwarz_am_stueck = 0;
+        for (int y = qCeil(raster.flaeche.top() * raster.verhaeltnis);
+             y < qFloor(raster.flaeche.bottom() * raster.verhaeltnis); ++y) {
+            const QColor farbe = grab.pixelColor(x, y);
+            QVERIFY2(
+                farbe == bildfarbe || farbe == schwarz || farbe == balken.fuellung,
+                qPrintable(QStringLiteral("Pixel %1,%2 ist %3").arg(x).arg(y).arg(farbe.name())));
+            schwarz_am_stueck = farbe == schwarz ? schwarz_am_stueck + 1 : 0;
+            if (balken.fuellung != schwarz)
+                QVERIFY2(schwarz_am_stueck <= 1,
+                         qPrintable(QStringLiteral("Linie bei %1,%2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestStatistikFenster::farben_data() {
+    QTest::addColumn<QPointF>("ort"); // twips in the client area
+    QTest::addColumn<QColor>("farbe");
+
+    QTest::newRow("Fenster") << QPointF(60, 60) << QColor(0, 255, 0);
+    QTest::newRow("lbl_Spiele(0)") << QPointF(1400, 560) << QColor(0, 255, 0);
+    QTest::newRow("Line1") << QPointF(1200, 2160) << QColor(0, 0, 0);
+    QTest::newRow("cmd_OK") << QPointF(800, 2840) << QColor(224, 224, 224);
+    QTest::newRow("cmd_loeschen") << QPointF(2100, 2950) << QColor(192, 192, 0);
+    QTest::newRow("Bild") << QPointF(3000, 400) << bildfarbe;
+}
+
+void TestStatistikFenster::farben() {
+    QFETCH(QPointF, ort);
+    QFETCH(QColor, farbe);
+
+    Spielstatistik statistik;
+    frm_Statistik f(statistik, datei(), nullptr);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QImage grab = f.grab().toImage();
+    const QPoint pixel = (ort / 15 * grab.devicePixelRatio()).toPoint();
+    QCOMPARE(grab.pixelColor(pixel), farbe);
+}
+
+void TestStatistikFenster::loeschen_schreibt_nullen() {
+    const Spielstatistik vorher{7, 5, 2, 14};
+    QVERIFY(statistik_schreiben(datei(), vorher));
+    Spielstatistik statistik = vorher;
+    frm_Statistik f(statistik, datei(), nullptr);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_COMPARE(anzahltext(f, 3), QStringLiteral(" 14"));
+
+    QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
+
+    QCOMPARE(statistik, Spielstatistik{});
+    const Ladeergebnis gelesen = statistik_laden(datei());
+    QVERIFY(gelesen.ergebnis);
+    QCOMPARE(gelesen.statistik, Spielstatistik{});
+    QCOMPARE(anzahltext(f, 0), QStringLiteral(" 0"));
+    QCOMPARE(anzahltext(f, 3), QStringLiteral(" 0"));
+    QCOMPARE(anzahltext(f, 4), QStringLiteral(".00"));
+    const QImage grab = bild(f)->grab().toImage();
+    const QPoint mitte = QPointF(bild(f)->rect().center() * grab.devicePixelRatio()).toPoint();
+    QCOMPARE(grab.pixelColor(mitte), bildfarbe);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestStatistikFenster::loeschen_meldet_speicherfehler() {
+    QVERIFY(std::filesystem::create_directory(datei()));
+    Spielstatistik statistik{7, 5, 2, 14};
+    frm_Statistik f(statistik, datei(), nullptr);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+    QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
+
+    QCOMPARE(statistik, Spielstatistik{});
+    QCOMPARE(anzahltext(f, 3), QStringLiteral(" 0"));
+    QPointer<QMessageBox> meldung;
+    QTRY_VERIFY((meldung = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())));
+    QCOMPARE(meldung->icon(), QMessageBox::Warning);
+    QVERIFY2(
+        meldung->text().startsWith(QStringLiteral("Die Statistik konnte nicht in der Datei „")),
+        qPrintable(meldung->text()));
+    QVERIFY2(meldung->text().contains(QStringLiteral("Dorvak_.dat“ gespeichert werden: ")),
+             qPrintable(meldung->text()));
+    meldung->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(!meldung); // deleted when closed
+    QVERIFY(f.isVisible());
+}
+
+void TestStatistikFenster::ok_behaelt_schliessfeld_entlaedt() {
+    QWidget haupt;
+    haupt.resize(300, 200);
+    haupt.move(400, 150);
+    haupt.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+    Spielstatistik statistik{7, 5, 2, 14};
+    Statistikanzeige anzeige(haupt, statistik, datei());
+    QCOMPARE(anzeige.fenster(), nullptr);
+
+    QPoint ort;
+    QVERIFY(modal_bedienen(anzeige, [&](frm_Statistik& f) {
+        ort = f.pos();
+        QTest::mouseClick(knopf(f, "cmd_OK"), Qt::LeftButton);
+    }));
+    QCOMPARE(ort, QPoint(220, 150));
+    QPointer<frm_Statistik> erstes = anzeige.fenster();
+    QVERIFY(erstes);
+    QVERIFY(!erstes->isVisible());
+    QCOMPARE(erstes->parentWidget(), &haupt);
+
+    // Shown again after "OK": the same window at the same place, even if the main window moved.
+    haupt.move(500, 250);
+    QVERIFY(modal_bedienen(anzeige, [&](frm_Statistik& f) {
+        QCOMPARE(&f, erstes.data());
+        ort = f.pos();
+        f.close();
+    }));
+    QCOMPARE(ort, QPoint(220, 150));
+    QVERIFY(!erstes);
+    QCOMPARE(anzeige.fenster(), nullptr);
+
+    // After the close box: loaded and placed anew.
+    QVERIFY(modal_bedienen(anzeige, [&](frm_Statistik& f) {
+        ort = f.pos();
+        f.close();
+    }));
+    QCOMPARE(ort, QPoint(320, 250));
+}
+
+void TestStatistikFenster::platzierung_data() {
+    // Corners relative to the screen's available area `v` and the window's outer size `r`.
+    using Ort = std::function<QPoint(const QRect& v, const QSize& r)>;
+    QTest::addColumn<Ort>("haupt"); // the main window's outer top left corner
+    QTest::addColumn<Ort>("erwartet");
+
+    QTest::newRow("Platz links") << Ort([](const QRect& v, QSize) {
+        return v.topLeft() + QPoint(300, 100);
+    }) << Ort([](const QRect& v, QSize) { return v.topLeft() + QPoint(120, 100); });
+    QTest::newRow("am linken Rand")
+        << Ort([](const QRect& v, QSize) { return v.topLeft() + QPoint(100, 40); })
+        << Ort([](const QRect& v, QSize) { return v.topLeft() + QPoint(0, 40); });
+    QTest::newRow("am unteren Rand")
+        << Ort([](const QRect& v, QSize) { return QPoint(v.left() + 300, v.bottom() - 100); })
+        << Ort([](const QRect& v, QSize r) {
+               return QPoint(v.left() + 120, v.bottom() + 1 - r.height());
+           });
+    QTest::newRow("rechts hinaus")
+        << Ort([](const QRect& v, QSize) { return QPoint(v.right() - 100, v.top() + 50); })
+        << Ort([](const QRect& v, QSize r) {
+               return QPoint(v.right() + 1 - r.width(), v.top() + 50);
+           });
+    QTest::newRow("links oben hinaus")
+        << Ort([](const QRect& v, QSize) { return v.topLeft() - QPoint(100, 30); })
+        << Ort([](const QRect& v, QSize) { return v.topLeft(); });
+}
+
+void TestStatistikFenster::platzierung() {
+    using Ort = std::function<QPoint(const QRect&, const QSize&)>;
+    QFETCH(Ort, haupt);
+    QFETCH(Ort, erwartet);
+    const QRect verfuegbar = QGuiApplication::primaryScreen()->availableGeometry();
+
+    QWidget hauptfenster;
+    hauptfenster.resize(200, 100);
+    hauptfenster.move(haupt(verfuegbar, {}));
+    hauptfenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hauptfenster));
+    Spielstatistik statistik;
+    Statistikanzeige anzeige(hauptfenster, statistik, datei());
+    QRect rahmen;
+    QSize innen;
+    QVERIFY(modal_bedienen(anzeige, [&](frm_Statistik& f) {
+        rahmen = f.frameGeometry();
+        innen = f.size();
+        f.accept();
+    }));
+    QCOMPARE(innen, QSize(430, 257));
+    QCOMPARE(rahmen.topLeft(), erwartet(verfuegbar, rahmen.size()));
+}
+
+void TestStatistikFenster::verlassen_data() {
+    QTest::addColumn<std::function<void(frm_Statistik&)>>("aktion");
+    QTest::addColumn<bool>("bleibt_geladen");
+
+    using Aktion = std::function<void(frm_Statistik&)>;
+    QTest::newRow("OK") << Aktion([](frm_Statistik& f) {
+        QTest::mouseClick(knopf(f, "cmd_OK"), Qt::LeftButton);
+    }) << true;
+    QTest::newRow("Schließfeld") << Aktion([](frm_Statistik& f) { f.close(); }) << false;
+    QTest::newRow("Escape") << Aktion([](frm_Statistik& f) { QTest::keyClick(&f, Qt::Key_Escape); })
+                            << false;
+    QTest::newRow("von außen gelöscht") << Aktion([](frm_Statistik& f) { delete &f; }) << false;
+    QTest::newRow("Meldung offen, dann geschlossen") << Aktion([](frm_Statistik& f) {
+        QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
+        f.close();
+    }) << false;
+    QTest::newRow("Meldung offen, dann gelöscht") << Aktion([](frm_Statistik& f) {
+        QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
+        delete &f;
+    }) << false;
+}
+
+void TestStatistikFenster::verlassen() {
+    QFETCH(std::function<void(frm_Statistik&)>, aktion);
+    QFETCH(bool, bleibt_geladen);
+    // A directory in the file's place makes "Löschen" show its message box.
+    QVERIFY(std::filesystem::create_directory(datei()));
+
+    QWidget haupt;
+    haupt.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+    Spielstatistik statistik{1, 2, 3, 6};
+    Statistikanzeige anzeige(haupt, statistik, datei());
+    QVERIFY(modal_bedienen(anzeige, aktion));
+    QCOMPARE(anzeige.fenster() != nullptr, bleibt_geladen);
+    if (anzeige.fenster())
+        QVERIFY(!anzeige.fenster()->isVisible());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(haupt.findChildren<QDialog*>().size(), bleibt_geladen ? 1 : 0);
+}
+
+QTEST_MAIN(TestStatistikFenster)
+#include "test_statistik_fenster.moc"
