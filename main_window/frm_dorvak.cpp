@@ -1,0 +1,284 @@
+#include "frm_dorvak.h"
+
+#include "qfarbe.h"
+#include "symbol.h"
+#include "twips.h"
+#include "zahlenfeld.h"
+#include "zeichenflaeche.h"
+#include "zeichnungen.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int anzahl_faktoren = 11;
+constexpr int faktor_anfang = 10; // "Faktor &10 = 1.9"
+
+// Division of two whole numbers rounds once, so entry 10 gives exactly the float 1.9f.
+float faktor_von(int k) {
+    return static_cast<float>(9 + k) / 10.0f;
+}
+
+QString dateiname(const std::filesystem::path& pfad) {
+    return QString::fromStdU16String(pfad.u16string());
+}
+
+QString grund(const std::error_code& fehler) {
+    return QString::fromLocal8Bit(fehler.message());
+}
+
+QLineEdit* textfeld(QWidget* flaeche, const char* name, double links, Farbe farbe) {
+    auto* feld = new QLineEdit(flaeche);
+    feld->setObjectName(QLatin1String(name));
+    feld->setGeometry(px_geometrie(links, 5640, 495, 435));
+    feld->setFont(fensterschrift(13.5, true));
+    feld->setAlignment(Qt::AlignCenter);
+    // With background and border in a style sheet every style shows the exact colour.
+    feld->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: black; "
+                                       "border: 2px inset rgb(160, 160, 160); padding: 0px; }")
+                            .arg(qfarbe(farbe).name()));
+    return feld;
+}
+
+QLabel* beschriftung(QWidget* flaeche, const char* name, const QRect& geometrie, Farbe textfarbe) {
+    auto* label = new QLabel(flaeche);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometrie);
+    label->setFont(fensterschrift(13.5, true));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette farben = label->palette();
+    farben.setColor(QPalette::Window, qfarbe(fensterfarbe));
+    farben.setColor(QPalette::WindowText, qfarbe(textfarbe));
+    label->setPalette(farben);
+    return label;
+}
+
+} // namespace
+
+frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, std::filesystem::path statistikdatei,
+                       QWidget* eltern)
+    : QMainWindow(eltern), statistikdatei_(std::move(statistikdatei)),
+      spiel_(*this, quelle, uhr, QLocale().decimalPoint().toStdString()) {
+    setObjectName(QStringLiteral("frm_Dorvak"));
+    setWindowTitle(QStringLiteral("Dorvak"));
+    setWindowIcon(dorvak_symbol());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    flaeche_ = new Zeichenflaeche(this);
+    flaeche_->setFont(fensterschrift(8.25));
+    flaeche_->setFixedSize(px_groesse(7695, 8355));
+    setCentralWidget(flaeche_);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    felder_anlegen(flaeche_);
+    anzeigen_anlegen(flaeche_);
+    menues_anlegen();
+
+    verwaiste_dateien_entfernen(statistikdatei_);
+    ladefehler_ = spiel_.spiel_starten(statistikdatei_).fehler;
+}
+
+void frm_Dorvak::felder_anlegen(QWidget* flaeche) {
+    cmd_Zahlenfelder = new QButtonGroup(this);
+    cmd_Zahlenfelder->setObjectName(QStringLiteral("cmd_Zahlenfelder"));
+    cmd_Zahlenfelder->setExclusive(false);
+    for (int i = 0; i < anzahl_felder; ++i) {
+        auto* feld = new Zahlenfeld(i, flaeche);
+        feld->setGeometry(px_geometrie(1200 + 600 * (i % 9), 240 + 600 * (i / 9), 495, 495));
+        cmd_Zahlenfelder->addButton(feld, i);
+        felder_[static_cast<std::size_t>(i)] = feld;
+    }
+    connect(cmd_Zahlenfelder, &QButtonGroup::idClicked, this,
+            [this](int i) { spiel_.feld_waehlen(i); });
+}
+
+void frm_Dorvak::anzeigen_anlegen(QWidget* flaeche) {
+    txt_ged_Zahl = textfeld(flaeche, "txt_ged_Zahl", 1200, rgb(255, 0, 0));
+    txt_Wurf_1 = textfeld(flaeche, "txt_Wurf_1", 1800, rgb(0, 128, 0));
+    txt_Wurf_2 = textfeld(flaeche, "txt_Wurf_2", 2400, rgb(0, 128, 0));
+
+    lbl_Spieler =
+        beschriftung(flaeche, "lbl_Spieler", px_geometrie(3720, 5640, 855, 495), rgb(255, 0, 0));
+    lbl_Wuerfel =
+        beschriftung(flaeche, "lbl_Wuerfel", px_geometrie(5160, 5640, 855, 495), rgb(128, 0, 0));
+    lbl_gew = beschriftung(flaeche, "lbl_gew", px_geometrie(3720, 6240, 2295, 495), rgb(0, 0, 255));
+    const std::array<const char*, 3> namen{"lbl_w1", "lbl_w2", "lbl_w3"};
+    for (std::size_t d = 0; d < lbl_w.size(); ++d)
+        lbl_w[d] = beschriftung(flaeche, namen[d],
+                                px_geometrie(1200 + 480 * static_cast<double>(d), 7320, 375, 375),
+                                rgb(0, 0, 0));
+
+    cmd_wuerfeln = new QPushButton(QStringLiteral("Würfeln"), flaeche);
+    cmd_wuerfeln->setObjectName(QStringLiteral("cmd_wuerfeln"));
+    cmd_wuerfeln->setGeometry(px_geometrie(1200, 6240, 1695, 495));
+    connect(cmd_wuerfeln, &QPushButton::clicked, this, [this] { spiel_.wurf_ausfuehren(); });
+}
+
+void frm_Dorvak::menues_anlegen() {
+    QMenu* mnu_Spiel = menuBar()->addMenu(QStringLiteral("&Spiel"));
+    mnu_Spiel->setObjectName(QStringLiteral("mnu_Spiel"));
+    QAction* mnu_exit = mnu_Spiel->addAction(QStringLiteral("&beenden"));
+    mnu_exit->setObjectName(QStringLiteral("mnu_exit"));
+    connect(mnu_exit, &QAction::triggered, this, &QWidget::close);
+
+    const auto befehl = [this](const QString& text, const char* name, void (frm_Dorvak::*ziel)()) {
+        auto* aktion = new QAction(text, this);
+        aktion->setObjectName(QLatin1String(name));
+        menuBar()->addAction(aktion);
+        connect(aktion, &QAction::triggered, this, ziel);
+    };
+    befehl(QStringLiteral("S&tatistik"), "mnu_Statistik", &frm_Dorvak::statistik_oeffnen);
+    befehl(QStringLiteral("&Regeln"), "mnu_Regeln", &frm_Dorvak::regeln_oeffnen);
+    befehl(QStringLiteral("&Grolt'sche Würfel"), "mnu_GroltWuerfel", &frm_Dorvak::gsw_oeffnen);
+
+    QMenu* mnu_Optionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
+    mnu_Optionen->setObjectName(QStringLiteral("mnu_Optionen"));
+    faktoren_ = new QActionGroup(this);
+    faktoren_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int k = 1; k <= anzahl_faktoren; ++k) {
+        const int zehntel = 9 + k;
+        QAction* eintrag = mnu_Optionen->addAction(
+            QStringLiteral("Faktor &%1 = %2.%3").arg(k).arg(zehntel / 10).arg(zehntel % 10));
+        eintrag->setObjectName(QStringLiteral("mnu_F%1").arg(k));
+        eintrag->setCheckable(true);
+        eintrag->setChecked(k == faktor_anfang);
+        faktoren_->addAction(eintrag);
+        connect(eintrag, &QAction::triggered, this, [this, k] { faktor_waehlen(k); });
+    }
+}
+
+void frm_Dorvak::faktor_waehlen(int k) {
+    spiel_.faktor_setzen(faktor_von(k));
+    faktoren_->actions().at(k - 1)->setChecked(true);
+}
+
+void frm_Dorvak::feld_faerben(int i, Farbe farbe) {
+    felder_.at(static_cast<std::size_t>(i))->farbe_setzen(qfarbe(farbe));
+}
+
+void frm_Dorvak::anzeige_setzen(Anzeige element, std::string_view text) {
+    const QString inhalt = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    switch (element) {
+    case Anzeige::txt_ged_Zahl:
+        txt_ged_Zahl->setText(inhalt);
+        break;
+    case Anzeige::txt_Wurf_1:
+        txt_Wurf_1->setText(inhalt);
+        break;
+    case Anzeige::txt_Wurf_2:
+        txt_Wurf_2->setText(inhalt);
+        break;
+    case Anzeige::lbl_gew:
+        lbl_gew->setText(inhalt);
+        break;
+    case Anzeige::lbl_Spieler:
+        lbl_Spieler->setText(inhalt);
+        break;
+    case Anzeige::lbl_Wuerfel:
+        lbl_Wuerfel->setText(inhalt);
+        break;
+    }
+}
+
+void frm_Dorvak::ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) {
+    // No ExcludeUserInputEvents: the menus must work while fields flash.
+    QCoreApplication::processEvents();
+    if (hoechstens <= std::chrono::nanoseconds::zero())
+        return;
+    // processEvents with a time limit returns as soon as nothing is pending, so waiting
+    // with it would spin; a loop sleeps until its timer or an event wakes it.
+    QEventLoop warten;
+    QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(hoechstens), Qt::PreciseTimer,
+                       &warten, &QEventLoop::quit);
+    // Once the application quits, every new loop returns -1 at once: the program is
+    // ending and the roll must stop instead of racing through its fields.
+    if (warten.exec() != 0)
+        spiel_.wurf_abbrechen();
+}
+
+void frm_Dorvak::wuerfel_anzeigen(const Augen& alt, const Augen& neu) {
+    flaeche_->wuerfel_anzeigen(alt, neu);
+    for (std::size_t d = 0; d < lbl_w.size(); ++d) {
+        QPalette farben = lbl_w[d]->palette();
+        farben.setColor(QPalette::WindowText, qfarbe(wuerfelplaetze[d].farbe));
+        lbl_w[d]->setPalette(farben);
+        lbl_w[d]->setText(QString::number(neu[d]));
+    }
+}
+
+void frm_Dorvak::statistik_zeigen() {
+    statistik_oeffnen();
+}
+
+void frm_Dorvak::statistik_oeffnen() {}
+
+void frm_Dorvak::regeln_oeffnen() {}
+
+void frm_Dorvak::gsw_oeffnen() {}
+
+void frm_Dorvak::showEvent(QShowEvent* ereignis) {
+    QMainWindow::showEvent(ereignis);
+    if (ladefehler_)
+        QTimer::singleShot(0, this, &frm_Dorvak::ladefehler_melden);
+}
+
+void frm_Dorvak::ladefehler_melden() {
+    if (!ladefehler_)
+        return;
+    const std::error_code fehler = std::exchange(ladefehler_, {});
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("Die Statistik konnte nicht aus der Datei „%1“ gelesen "
+                                        "werden: %2. Die Zählung beginnt bei 0.")
+                             .arg(dateiname(statistikdatei_), grund(fehler)));
+}
+
+void frm_Dorvak::closeEvent(QCloseEvent* ereignis) {
+    ereignis->accept();
+    speichern_und_beenden();
+}
+
+void frm_Dorvak::speichern_und_beenden() {
+    // A roll under way returns at its next wait and counts nothing.
+    spiel_.wurf_abbrechen();
+    if (std::exchange(endet_, true))
+        return;
+
+    const Dateiergebnis gespeichert = statistik_schreiben(statistikdatei_, spiel_.statistik());
+    if (!gespeichert)
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("Die Statistik konnte nicht in der Datei „%1“ "
+                                             "gespeichert werden: %2")
+                                  .arg(dateiname(statistikdatei_), grund(gespeichert.fehler)));
+    andere_fenster_schliessen();
+    // Queued, so the ending finishes and every nested loop unwinds before the main loop ends.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+}
+
+void frm_Dorvak::andere_fenster_schliessen() {
+    // The other windows are only ever opened modally from here, so the modal stack holds
+    // them in the order they were opened, the newest on top.
+    while (QWidget* oben = QApplication::activeModalWidget()) {
+        if (oben == this || !oben->close())
+            break;
+    }
+    for (QWidget* fenster : QApplication::topLevelWidgets())
+        if (fenster != this && fenster->isVisible())
+            fenster->close();
+}

@@ -1,0 +1,78 @@
+// The main window: the board, the roll button, the displays and the menus. It hosts the
+// game, carries out its game view and ends the program.
+#pragma once
+
+#include "core/spiel.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+class QActionGroup;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Zahlenfeld;
+class Zeichenflaeche;
+
+class frm_Dorvak : public QMainWindow, public Spielansicht {
+    Q_OBJECT
+
+  public:
+    // The dice source and the clock must outlive the window. The counters are loaded from
+    // `statistikdatei` now and saved to it when the window closes.
+    frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, std::filesystem::path statistikdatei,
+               QWidget* eltern = nullptr);
+
+    const Spielzustand& zustand() const { return spiel_.zustand(); }
+
+    void feld_faerben(int i, Farbe farbe) override;
+    void anzeige_setzen(Anzeige element, std::string_view text) override;
+    void ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) override;
+    void wuerfel_anzeigen(const Augen& alt, const Augen& neu) override;
+    void statistik_zeigen() override;
+
+    // Factor entry k (1..11): the factor 0.9 + k / 10, and the check mark on entry k only.
+    void faktor_waehlen(int k);
+
+  protected:
+    void showEvent(QShowEvent* ereignis) override;
+    // Every way of ending (menu, close box, logout) comes through here.
+    void closeEvent(QCloseEvent* ereignis) override;
+
+  private:
+    void felder_anlegen(QWidget* flaeche);
+    void anzeigen_anlegen(QWidget* flaeche);
+    void menues_anlegen();
+
+    // The other windows are QDialogs parented to this window, run with exec().
+    void statistik_oeffnen();
+    void regeln_oeffnen();
+    void gsw_oeffnen();
+
+    // Stops a running roll, saves the counters, closes the other windows and quits.
+    void speichern_und_beenden();
+    void andere_fenster_schliessen();
+    void ladefehler_melden();
+
+    std::filesystem::path statistikdatei_;
+    Spiel spiel_;
+    std::error_code ladefehler_; // reported once the window is visible
+    bool endet_ = false;
+
+    Zeichenflaeche* flaeche_ = nullptr;
+    QButtonGroup* cmd_Zahlenfelder = nullptr; // ids 0..80
+    std::array<Zahlenfeld*, anzahl_felder> felder_{};
+    QLineEdit* txt_ged_Zahl = nullptr;
+    QLineEdit* txt_Wurf_1 = nullptr;
+    QLineEdit* txt_Wurf_2 = nullptr;
+    QLabel* lbl_Spieler = nullptr;
+    QLabel* lbl_Wuerfel = nullptr;
+    QLabel* lbl_gew = nullptr;
+    std::array<QLabel*, 3> lbl_w{}; // lbl_w1..lbl_w3
+    QPushButton* cmd_wuerfeln = nullptr;
+    QActionGroup* faktoren_ = nullptr;
+};

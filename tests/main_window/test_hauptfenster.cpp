@@ -1,0 +1,766 @@
+// The main window as the player meets it: layout, clicks, pixels of the board, the emblem
+// and the dice, the factor menu, the flash's wait and every way of ending.
+#include "tests/core/aufzeichnende_ansicht.h"
+
+#include "main_window/frm_dorvak.h"
+#include "main_window/symbol.h"
+#include "main_window/twips.h"
+#include "main_window/zahlenfeld.h"
+#include "main_window/zeichenflaeche.h"
+#include "stats/statistik_datei.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Moves on by a whole flash at every look, so a flash takes one pass of event processing
+// and the tests do not wait for it.
+class Schrittuhr final : public Uhr {
+  public:
+    std::chrono::nanoseconds jetzt() override { return zeit += blinkdauer + 1ms; }
+    std::chrono::nanoseconds zeit{};
+};
+
+const QColor neutral(100, 255, 255);
+const QColor rot(255, 0, 0);
+const QColor gruen(5, 150, 5);
+const QColor hintergrund(0, 192, 0);
+const QColor lila(126, 0, 126);
+const std::array<QColor, 3> wuerfelfarben{QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 0, 0)};
+
+template <typename T> T& kind(QObject& eltern, const QString& name) {
+    T* gefunden = eltern.findChild<T*>(name);
+    if (!gefunden)
+        qFatal("%s not found", qPrintable(name));
+    return *gefunden;
+}
+
+// Pixel at a logical position of an image grabbed at any device pixel ratio.
+QColor pixel(const QImage& bild, QPointF logisch) {
+    const qreal v = bild.devicePixelRatio();
+    return bild.pixelColor(static_cast<int>(std::floor(logisch.x() * v)),
+                           static_cast<int>(std::floor(logisch.y() * v)));
+}
+
+QPointF aus_twips(QPointF twips) {
+    return px(twips.x(), twips.y());
+}
+
+// A one-pixel line drawn without antialiasing lands on either side of its exact position.
+bool farbe_nahe(const QImage& bild, QPointF twips, const QColor& farbe) {
+    const qreal v = bild.devicePixelRatio();
+    const QPointF mitte = aus_twips(twips) * v;
+    const int reichweite = static_cast<int>(std::ceil(v));
+    for (int dy = -reichweite; dy <= reichweite; ++dy)
+        for (int dx = -reichweite; dx <= reichweite; ++dx) {
+            const QPoint p(static_cast<int>(std::floor(mitte.x())) + dx,
+                           static_cast<int>(std::floor(mitte.y())) + dy);
+            if (bild.rect().contains(p) && bild.pixelColor(p) == farbe)
+                return true;
+        }
+    return false;
+}
+
+QString farbtext(const QColor& farbe) {
+    return QStringLiteral("rgb(%1,%2,%3)").arg(farbe.red()).arg(farbe.green()).arg(farbe.blue());
+}
+
+std::string dateiinhalt(const std::filesystem::path& pfad) {
+    std::ifstream datei(pfad, std::ios::binary);
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    return inhalt.str();
+}
+
+// Pip centres per face, in grid units of 15 twips from a die's drawing origin.
+const std::array<std::vector<QPoint>, 9> augenbilder{{
+    {{25, 25}},
+    {{20, 20}, {30, 30}},
+    {{20, 28}, {25, 20}, {30, 28}},
+    {{25, 17}, {17, 25}, {25, 33}, {33, 25}},
+    {{25, 17}, {17, 25}, {25, 25}, {33, 25}, {25, 33}},
+    {{17, 21}, {25, 17}, {33, 21}, {17, 29}, {25, 33}, {33, 29}},
+    {{17, 21}, {25, 17}, {33, 21}, {17, 29}, {25, 25}, {33, 29}, {25, 33}},
+    {{17, 17}, {25, 17}, {33, 17}, {17, 25}, {33, 25}, {17, 33}, {25, 33}, {33, 33}},
+    {{17, 17}, {25, 17}, {33, 17}, {17, 25}, {25, 25}, {33, 25}, {17, 33}, {25, 33}, {33, 33}},
+}};
+
+const std::array<QPointF, 3> ursprung{QPointF(1040, 6700), QPointF(1520, 6700),
+                                      QPointF(2000, 6700)};
+
+// The band below the board that holds the three dice and nothing else.
+QRect wuerfelband(qreal v) {
+    return QRectF(aus_twips({1200, 6860}) * v, aus_twips({1400, 440}) * v).toAlignedRect();
+}
+
+QImage als_rgb(const QImage& bild) {
+    return bild.convertToFormat(QImage::Format_RGB32);
+}
+
+Augen augen_aus(const QList<int>& werte) {
+    return {static_cast<std::int16_t>(werte.at(0)), static_cast<std::int16_t>(werte.at(1)),
+            static_cast<std::int16_t>(werte.at(2))};
+}
+
+} // namespace
+
+class TestHauptfenster : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void fenster_beim_start();
+    void platz_der_steuerelemente_data();
+    void platz_der_steuerelemente();
+    void spiel_durch_klicks_data();
+    void spiel_durch_klicks();
+    void neue_wahl_raeumt_das_brett();
+    void wuerfelbilder_data();
+    void wuerfelbilder();
+    void emblem_data();
+    void emblem();
+    void feld_behaelt_farbe_im_fokus_data();
+    void feld_behaelt_farbe_im_fokus();
+    void faktor_data();
+    void faktor();
+    void warten_data();
+    void warten();
+    void modales_fenster_haelt_das_blinken_an();
+    void beenden_speichert_data();
+    void beenden_speichert();
+    void beenden_schliesst_offene_fenster_neueste_zuerst();
+    void beenden_mitten_im_wurf_zaehlt_nicht();
+    void dateifehler_werden_gemeldet();
+    void symbol_data();
+    void symbol();
+
+  private:
+    frm_Dorvak& fenster_oeffnen(Uhr& uhr);
+    frm_Dorvak& fenster_oeffnen() { return fenster_oeffnen(schrittuhr_); }
+    std::filesystem::path pfad() const { return ordner_->filePath("Dorvak_.dat").toStdString(); }
+    Zahlenfeld& feld(int i);
+    void spielen(int p, int q1, int q2);
+    QImage flaechenbild();
+    QString text(const char* name);
+    struct Meldung {
+        QString text;
+        bool fenster_sichtbar = false; // the main window, when the box appeared
+    };
+    // Runs `ausloesen` and answers the message box it shows.
+    Meldung meldung_bei(const std::function<void()>& ausloesen);
+
+    std::unique_ptr<QTemporaryDir> ordner_;
+    Skript_Zufallsquelle quelle_;
+    Schrittuhr schrittuhr_;
+    Monotone_Uhr echte_uhr_;
+    std::unique_ptr<frm_Dorvak> fenster_;
+};
+
+void TestHauptfenster::init() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter|QWidget|QLayout")));
+    ordner_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(ordner_->isValid());
+    quelle_.werte.clear();
+}
+
+void TestHauptfenster::cleanup() {
+    fenster_.reset();
+    ordner_.reset();
+    QLocale::setDefault(QLocale::system());
+}
+
+frm_Dorvak& TestHauptfenster::fenster_oeffnen(Uhr& uhr) {
+    fenster_ = std::make_unique<frm_Dorvak>(quelle_, uhr, pfad());
+    fenster_->show();
+    if (!QTest::qWaitForWindowExposed(fenster_.get()))
+        qFatal("main window not exposed");
+    return *fenster_;
+}
+
+Zahlenfeld& TestHauptfenster::feld(int i) {
+    auto& gruppe = kind<QButtonGroup>(*fenster_, QStringLiteral("cmd_Zahlenfelder"));
+    return *static_cast<Zahlenfeld*>(gruppe.button(i));
+}
+
+void TestHauptfenster::spielen(int p, int q1, int q2) {
+    QTest::mouseClick(&feld(p), Qt::LeftButton);
+    quelle_.zahlen(q1, q2);
+    QTest::mouseClick(&kind<QPushButton>(*fenster_, QStringLiteral("cmd_wuerfeln")),
+                      Qt::LeftButton);
+}
+
+QImage TestHauptfenster::flaechenbild() {
+    QWidget& flaeche = *fenster_->centralWidget();
+    const QImage ganz = fenster_->grab().toImage();
+    const qreal v = ganz.devicePixelRatio();
+    const QPointF versatz = flaeche.mapTo(fenster_.get(), QPoint(0, 0));
+    QImage bild = ganz.copy(QRectF(versatz * v, QSizeF(flaeche.size()) * v).toAlignedRect());
+    bild.setDevicePixelRatio(v);
+    return bild;
+}
+
+QString TestHauptfenster::text(const char* name) {
+    const QString objekt = QLatin1String(name);
+    if (auto* feld = fenster_->findChild<QLineEdit*>(objekt))
+        return feld->text();
+    return kind<QLabel>(*fenster_, objekt).text();
+}
+
+TestHauptfenster::Meldung TestHauptfenster::meldung_bei(const std::function<void()>& ausloesen) {
+    Meldung meldung;
+    QTimer suchen;
+    int versuche = 0;
+    // A single shot could fire before the box exists; poll, but not for ever.
+    connect(&suchen, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            meldung.text = box->text();
+            meldung.fenster_sichtbar = fenster_ && fenster_->isVisible();
+            box->accept();
+        }
+        if (!meldung.text.isEmpty() || ++versuche > 300)
+            suchen.stop();
+    });
+    suchen.start(10);
+    ausloesen();
+    if (!QTest::qWaitFor([&] { return !suchen.isActive(); }, 5000))
+        qWarning("the search for a message box did not end");
+    return meldung;
+}
+
+void TestHauptfenster::fenster_beim_start() {
+    frm_Dorvak& fenster = fenster_oeffnen();
+    QCOMPARE(fenster.windowTitle(), QStringLiteral("Dorvak"));
+    QVERIFY(!fenster.windowIcon().isNull());
+    QVERIFY(fenster.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!fenster.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!fenster.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(fenster.minimumSize(), fenster.maximumSize());
+    QCOMPARE(fenster.centralWidget()->size(), px_groesse(7695, 8355));
+    QCOMPARE(fenster.centralWidget()->geometry().top(), fenster.menuBar()->geometry().bottom() + 1);
+
+    for (const char* name : {"txt_ged_Zahl", "txt_Wurf_1", "txt_Wurf_2", "lbl_Spieler",
+                             "lbl_Wuerfel", "lbl_gew", "lbl_w1", "lbl_w2", "lbl_w3"})
+        QVERIFY2(text(name).isEmpty(), name);
+    QCOMPARE(kind<QPushButton>(fenster, QStringLiteral("cmd_wuerfeln")).text(),
+             QStringLiteral("Würfeln"));
+
+    const QImage bild = flaechenbild();
+    for (int i = 0; i < anzahl_felder; ++i) {
+        QCOMPARE(feld(i).text(), QString::number(i));
+        QCOMPARE(feld(i).accessibleName(), QString::number(i));
+        QCOMPARE(farbtext(pixel(bild, feld(i).geometry().topLeft() + QPointF(6, 6))),
+                 farbtext(neutral));
+    }
+    QCOMPARE(farbtext(pixel(bild, aus_twips({7000, 8000}))), farbtext(hintergrund));
+
+    QStringList menues;
+    for (QAction* eintrag : fenster.menuBar()->actions())
+        menues << eintrag->text();
+    QCOMPARE(menues,
+             QStringList({"&Spiel", "S&tatistik", "&Regeln", "&Grolt'sche Würfel", "&Optionen"}));
+    QStringList spiel;
+    for (QAction* eintrag : kind<QMenu>(fenster, QStringLiteral("mnu_Spiel")).actions())
+        spiel << eintrag->text();
+    QCOMPARE(spiel, QStringList({"&beenden"}));
+    QStringList faktoren;
+    for (QAction* eintrag : kind<QMenu>(fenster, QStringLiteral("mnu_Optionen")).actions())
+        faktoren << eintrag->text() + (eintrag->isChecked() ? " *" : "");
+    QCOMPARE(faktoren, QStringList({"Faktor &1 = 1.0", "Faktor &2 = 1.1", "Faktor &3 = 1.2",
+                                    "Faktor &4 = 1.3", "Faktor &5 = 1.4", "Faktor &6 = 1.5",
+                                    "Faktor &7 = 1.6", "Faktor &8 = 1.7", "Faktor &9 = 1.8",
+                                    "Faktor &10 = 1.9 *", "Faktor &11 = 2.0"}));
+    QCOMPARE(fenster.zustand().faktor, 1.9f);
+}
+
+void TestHauptfenster::platz_der_steuerelemente_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    // Fields run along rows: 8 is top right, 9 starts the second row.
+    QTest::newRow("feld 0") << "0" << QRect(1200, 240, 495, 495);
+    QTest::newRow("feld 8") << "8" << QRect(6000, 240, 495, 495);
+    QTest::newRow("feld 9") << "9" << QRect(1200, 840, 495, 495);
+    QTest::newRow("feld 40") << "40" << QRect(3600, 2640, 495, 495);
+    QTest::newRow("feld 80") << "80" << QRect(6000, 5040, 495, 495);
+    QTest::newRow("txt_Wurf_2") << "txt_Wurf_2" << QRect(2400, 5640, 495, 435);
+    QTest::newRow("lbl_Wuerfel") << "lbl_Wuerfel" << QRect(5160, 5640, 855, 495);
+    QTest::newRow("cmd_wuerfeln") << "cmd_wuerfeln" << QRect(1200, 6240, 1695, 495);
+    QTest::newRow("lbl_gew") << "lbl_gew" << QRect(3720, 6240, 2295, 495);
+    QTest::newRow("lbl_w3") << "lbl_w3" << QRect(2160, 7320, 375, 375);
+}
+
+void TestHauptfenster::platz_der_steuerelemente() {
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    fenster_oeffnen();
+    bool ist_feld = false;
+    const int nummer = name.toInt(&ist_feld);
+    QWidget& element = ist_feld ? feld(nummer) : kind<QWidget>(*fenster_, name);
+    QCOMPARE(element.parentWidget(), fenster_->centralWidget());
+    QCOMPARE(element.geometry(), px_geometrie(twips.x(), twips.y(), twips.width(), twips.height()));
+}
+
+void TestHauptfenster::spiel_durch_klicks_data() {
+    QTest::addColumn<int>("p");
+    QTest::addColumn<int>("q1");
+    QTest::addColumn<int>("q2");
+    QTest::addColumn<QList<int>>("rote");
+    QTest::addColumn<QList<int>>("gruene");
+    QTest::addColumn<QStringList>("texte"); // lbl_gew, lbl_Spieler, lbl_Wuerfel
+    QTest::addColumn<QString>("sprache");
+
+    QList<int> spieler;
+    for (int f = 10; f <= 39; ++f)
+        spieler << f;
+    QTest::newRow("unter beiden, Spieler gewinnt")
+        << 10 << 40 << 45 << spieler << QList<int>{40, 41, 42, 43, 44, 45}
+        << QStringList{"Gewonnen!", "30", "6"} << "C";
+    QTest::newRow("gleich einer Würfelzahl") << 13 << 13 << 50 << QList<int>{} << QList<int>{13, 50}
+                                             << QStringList{"Verloren", "", ""} << "C";
+    QTest::newRow("dazwischen, Produkt mit Punkt")
+        << 41 << 37 << 42 << QList<int>{41} << QList<int>{37, 42}
+        << QStringList{"Verloren!", "77.9", "79"} << "C";
+    QTest::newRow("dazwischen, Produkt mit deutschem Komma")
+        << 41 << 37 << 42 << QList<int>{41} << QList<int>{37, 42}
+        << QStringList{"Verloren!", "77,9", "79"} << "de_DE";
+}
+
+void TestHauptfenster::spiel_durch_klicks() {
+    QFETCH(int, p);
+    QFETCH(int, q1);
+    QFETCH(int, q2);
+    QFETCH(QList<int>, rote);
+    QFETCH(QList<int>, gruene);
+    QFETCH(QStringList, texte);
+    QFETCH(QString, sprache);
+    QLocale::setDefault(QLocale(sprache));
+    frm_Dorvak& fenster = fenster_oeffnen();
+    const Spielstatistik vorher = fenster.zustand().statistik;
+    const std::string datei_vorher = dateiinhalt(pfad());
+
+    spielen(p, q1, q2);
+
+    const QImage bild = flaechenbild();
+    for (int i = 0; i < anzahl_felder; ++i) {
+        const QColor erwartet = rote.contains(i) ? rot : gruene.contains(i) ? gruen : neutral;
+        const QPointF innen = feld(i).geometry().topLeft() + QPointF(6, 6);
+        QVERIFY2(pixel(bild, innen) == erwartet,
+                 qPrintable(
+                     QStringLiteral("Feld %1 zeigt %2").arg(i).arg(farbtext(pixel(bild, innen)))));
+    }
+    QCOMPARE(text("txt_ged_Zahl"), QString::number(p));
+    QCOMPARE(text("txt_Wurf_1"), QString::number(q1));
+    QCOMPARE(text("txt_Wurf_2"), QString::number(q2));
+    QCOMPARE((QStringList{text("lbl_gew"), text("lbl_Spieler"), text("lbl_Wuerfel")}), texte);
+
+    // The faces of the second throw, drawn and named under the dice.
+    const auto [k1, k2] = Skript_Zufallsquelle::positionen_fuer(q2);
+    const Augen augen{augenzahl(1, k1), augenzahl(2, k2), augenzahl(3, 1)};
+    for (std::size_t d = 0; d < 3; ++d) {
+        const QString name = QStringLiteral("lbl_w%1").arg(d + 1);
+        QCOMPARE(kind<QLabel>(fenster, name).text(), QString::number(augen[d]));
+        QCOMPARE(kind<QLabel>(fenster, name).palette().color(QPalette::WindowText),
+                 wuerfelfarben[d]);
+        for (const QPoint& auge : augenbilder[static_cast<std::size_t>(augen[d] - 1)])
+            QCOMPARE(farbtext(pixel(bild, aus_twips(ursprung[d] + auge * 15))),
+                     farbtext(wuerfelfarben[d]));
+    }
+
+    const Spielstatistik& nachher = fenster.zustand().statistik;
+    QCOMPARE(nachher.gewonnene_partien + nachher.verlorene_partien + nachher.remis_partien,
+             vorher.gewonnene_partien + vorher.verlorene_partien + vorher.remis_partien + 1);
+    QCOMPARE(nachher.gewonnene_partien - vorher.gewonnene_partien,
+             Zaehler{texte.first() == "Gewonnen!"});
+    QCOMPARE(dateiinhalt(pfad()), datei_vorher);
+}
+
+void TestHauptfenster::neue_wahl_raeumt_das_brett() {
+    frm_Dorvak& fenster = fenster_oeffnen();
+    spielen(10, 40, 45);
+    QTest::mouseClick(&feld(50), Qt::LeftButton);
+
+    const QImage bild = flaechenbild();
+    for (int i = 0; i < anzahl_felder; ++i)
+        QCOMPARE(farbtext(pixel(bild, feld(i).geometry().topLeft() + QPointF(6, 6))),
+                 farbtext(i == 50 ? rot : neutral));
+    QCOMPARE(text("txt_ged_Zahl"), QStringLiteral("50"));
+    QCOMPARE(text("lbl_gew"), QStringLiteral("Gewonnen!"));
+    QCOMPARE(fenster.zustand().ged_Zahl, 50);
+}
+
+void TestHauptfenster::wuerfelbilder_data() {
+    QTest::addColumn<QList<int>>("alt");
+    QTest::addColumn<QList<int>>("neu");
+    QTest::newRow("erster Wurf") << QList<int>{0, 0, 0} << QList<int>{9, 3, 2};
+    QTest::newRow("alle Augen wechseln") << QList<int>{9, 8, 7} << QList<int>{1, 2, 3};
+    QTest::newRow("volle über dünne") << QList<int>{1, 9, 2} << QList<int>{4, 5, 6};
+    QTest::newRow("dünne über volle") << QList<int>{8, 9, 7} << QList<int>{5, 1, 4};
+    QTest::newRow("gleiche Augen") << QList<int>{6, 6, 6} << QList<int>{6, 6, 6};
+    QTest::newRow("Werte außerhalb 1..9 zeichnen nichts")
+        << QList<int>{7, 8, 9} << QList<int>{0, 10, -1};
+}
+
+void TestHauptfenster::wuerfelbilder() {
+    QFETCH(QList<int>, alt);
+    QFETCH(QList<int>, neu);
+    frm_Dorvak& fenster = fenster_oeffnen();
+    fenster.wuerfel_anzeigen({}, augen_aus(alt));
+    fenster.wuerfel_anzeigen(augen_aus(alt), augen_aus(neu));
+    const QImage bild = flaechenbild();
+    const qreal v = bild.devicePixelRatio();
+
+    for (std::size_t d = 0; d < 3; ++d) {
+        const int augen = neu.at(static_cast<qsizetype>(d));
+        const QColor farbe = augen >= 1 && augen <= 9 ? wuerfelfarben[d] : hintergrund;
+        const std::vector<QPoint> keine;
+        const auto& pips =
+            augen >= 1 && augen <= 9 ? augenbilder[static_cast<std::size_t>(augen - 1)] : keine;
+        for (const QPoint& auge : pips)
+            QCOMPARE(farbtext(pixel(bild, aus_twips(ursprung[d] + auge * 15))), farbtext(farbe));
+        // Grid points at least 5 units from every pip of the face stay back colour.
+        for (int a = 17; a <= 33; a += 4)
+            for (int b = 17; b <= 33; b += 4) {
+                const bool frei = std::all_of(pips.begin(), pips.end(), [&](const QPoint& p) {
+                    return std::hypot(p.x() - a, p.y() - b) >= 5;
+                });
+                if (frei)
+                    QCOMPARE(farbtext(pixel(bild, aus_twips(ursprung[d] + QPointF(a, b) * 15))),
+                             farbtext(hintergrund));
+            }
+        // The frame square from (X + 195, Y + 195) to (X + 555, Y + 555).
+        for (const QPointF& rand : {QPointF(195, 375), QPointF(555, 375), QPointF(375, 195),
+                                    QPointF(375, 555), QPointF(195, 195), QPointF(555, 555)})
+            QVERIFY2(farbe_nahe(bild, ursprung[d] + rand, farbe),
+                     qPrintable(QStringLiteral("Würfel %1, Rand bei %2, %3")
+                                    .arg(d + 1)
+                                    .arg(rand.x())
+                                    .arg(rand.y())));
+    }
+
+    // Erasing the old faces leaves no trace: the band looks as if only `neu` had been drawn.
+    Zeichenflaeche frisch;
+    frisch.resize(fenster.centralWidget()->size());
+    frisch.wuerfel_anzeigen({}, augen_aus(neu));
+    const QImage vergleich = frisch.grab().toImage();
+    QCOMPARE(vergleich.devicePixelRatio(), v);
+    QCOMPARE(als_rgb(bild.copy(wuerfelband(v))), als_rgb(vergleich.copy(wuerfelband(v))));
+}
+
+void TestHauptfenster::emblem_data() {
+    QTest::addColumn<QPointF>("twips");
+    QTest::addColumn<bool>("gezeichnet");
+    const auto bogen = [](double winkel) {
+        const double m = 200 * std::sqrt(3.0);
+        return QPointF(600 - m + m * std::cos(winkel), 1500 - m * std::sin(winkel));
+    };
+    QTest::newRow("Kreis oben") << QPointF(600, 1100) << true;
+    QTest::newRow("Kreis links") << QPointF(400, 1300) << true;
+    QTest::newRow("Kreis rechts") << QPointF(800, 1300) << true;
+    QTest::newRow("Grundlinie rechts") << QPointF(940, 1500) << true;
+    QTest::newRow("linke Seite, Mitte") << QPointF(426.8, 1200) << true;
+    QTest::newRow("Pfeilschaft") << QPointF(725, 1083.5) << true;
+    QTest::newRow("Pfeil links") << QPointF(680, 1060.2) << true;
+    QTest::newRow("Pfeil unten") << QPointF(754.2, 1088.2) << true;
+    QTest::newRow("Bogen bei 0.8 rad") << bogen(0.8) << true;
+    QTest::newRow("Bogen unter der Grundlinie") << bogen(5.7) << true;
+    QTest::newRow("Bogenende bei 1.58 rad") << bogen(1.58) << true;
+    QTest::newRow("kein Bogen nach 1.58 rad") << bogen(1.75) << false;
+    QTest::newRow("kein Bogen vor 5.6 rad") << bogen(5.45) << false;
+    QTest::newRow("kein Bogen auf der anderen Seite") << bogen(3.9) << false;
+    QTest::newRow("Kreismitte") << QPointF(600, 1300) << false;
+    QTest::newRow("dritte Seite fehlt") << QPointF(877.1, 1380) << false;
+}
+
+void TestHauptfenster::emblem() {
+    QFETCH(QPointF, twips);
+    QFETCH(bool, gezeichnet);
+    frm_Dorvak& fenster = fenster_oeffnen();
+    const QImage bild = flaechenbild();
+    if (gezeichnet)
+        QVERIFY(farbe_nahe(bild, twips, lila));
+    else
+        QCOMPARE(farbtext(pixel(bild, aus_twips(twips))), farbtext(hintergrund));
+
+    // Covered and uncovered, the window still shows the emblem and the dice.
+    fenster.wuerfel_anzeigen({}, {9, 9, 9});
+    const qreal v = bild.devicePixelRatio();
+    const QRect emblembereich =
+        QRectF(aus_twips({150, 860}) * v, aus_twips({900, 900}) * v).toAlignedRect();
+    const QImage vorher = flaechenbild();
+    fenster.hide();
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    const QImage nachher = flaechenbild();
+    QCOMPARE(als_rgb(nachher.copy(emblembereich)), als_rgb(vorher.copy(emblembereich)));
+    QCOMPARE(als_rgb(nachher.copy(wuerfelband(v))), als_rgb(vorher.copy(wuerfelband(v))));
+}
+
+void TestHauptfenster::feld_behaelt_farbe_im_fokus_data() {
+    QTest::addColumn<int>("nummer");
+    QTest::addColumn<QString>("weg"); // how the field comes to the focus
+    QTest::addColumn<QColor>("farbe");
+    QTest::newRow("Tabulator, neutral") << 40 << "tab" << neutral;
+    QTest::newRow("Mausklick wählt") << 40 << "maus" << rot;
+    QTest::newRow("Leertaste wählt") << 40 << "leertaste" << rot;
+    QTest::newRow("Pfeiltaste vom Nachbarn") << 41 << "pfeil" << neutral;
+}
+
+void TestHauptfenster::feld_behaelt_farbe_im_fokus() {
+    QFETCH(int, nummer);
+    QFETCH(QString, weg);
+    QFETCH(QColor, farbe);
+    fenster_oeffnen();
+    kind<QPushButton>(*fenster_, QStringLiteral("cmd_wuerfeln")).setFocus();
+    const QImage ohne_fokus = feld(nummer).grab().toImage();
+
+    if (weg == "maus") {
+        QTest::mouseClick(&feld(nummer), Qt::LeftButton);
+    } else if (weg == "pfeil") {
+        feld(nummer - 1).setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&feld(nummer - 1), Qt::Key_Right);
+    } else {
+        feld(nummer).setFocus(Qt::TabFocusReason);
+        if (weg == "leertaste")
+            QTest::keyClick(&feld(nummer), Qt::Key_Space);
+    }
+    QTRY_VERIFY(feld(nummer).hasFocus());
+
+    const QImage mit_fokus = feld(nummer).grab().toImage();
+    for (const QPointF innen : {QPointF(6, 6), QPointF(26, 6), QPointF(6, 26), QPointF(26, 26)})
+        QCOMPARE(farbtext(pixel(mit_fokus, innen)), farbtext(farbe));
+    if (farbe == neutral)
+        QVERIFY2(als_rgb(mit_fokus) != als_rgb(ohne_fokus), "focus not visible");
+}
+
+void TestHauptfenster::faktor_data() {
+    QTest::addColumn<int>("eintrag");
+    QTest::addColumn<float>("faktor");
+    QTest::addColumn<int>("p");
+    QTest::addColumn<int>("q1");
+    QTest::addColumn<int>("q2");
+    QTest::addColumn<QString>("ergebnis");
+    QTest::newRow("1.0: 40 gegen 80") << 1 << 1.0f << 40 << 36 << 44 << "Verloren!";
+    QTest::newRow("1.2: 48 gegen 80") << 3 << 1.2f << 40 << 36 << 44 << "Verloren!";
+    QTest::newRow("1.9: 19 gegen 19") << 10 << 1.9f << 10 << 6 << 13 << "Remis!";
+    QTest::newRow("2.0: 80 gegen 80") << 11 << 2.0f << 40 << 36 << 44 << "Remis!";
+    QTest::newRow("2.0: 82 gegen 79") << 11 << 2.0f << 41 << 37 << 42 << "Gewonnen!";
+}
+
+void TestHauptfenster::faktor() {
+    QFETCH(int, eintrag);
+    QFETCH(float, faktor);
+    QFETCH(int, p);
+    QFETCH(int, q1);
+    QFETCH(int, q2);
+    QFETCH(QString, ergebnis);
+    frm_Dorvak& fenster = fenster_oeffnen();
+    kind<QAction>(fenster, QStringLiteral("mnu_F2")).trigger();
+    kind<QAction>(fenster, QStringLiteral("mnu_F%1").arg(eintrag)).trigger();
+
+    QStringList angehakt;
+    for (QAction* a : kind<QMenu>(fenster, QStringLiteral("mnu_Optionen")).actions())
+        if (a->isChecked())
+            angehakt << a->objectName();
+    QCOMPARE(angehakt, QStringList{QStringLiteral("mnu_F%1").arg(eintrag)});
+    QCOMPARE(fenster.zustand().faktor, faktor);
+
+    spielen(p, q1, q2);
+    QCOMPARE(text("lbl_gew"), ergebnis);
+}
+
+void TestHauptfenster::warten_data() {
+    QTest::addColumn<qint64>("nanosekunden");
+    QTest::addColumn<qint64>("mindestens_ms");
+    QTest::newRow("nichts warten") << qint64{0} << qint64{0};
+    QTest::newRow("eine Nanosekunde wird eine Millisekunde") << qint64{1} << qint64{1};
+    QTest::newRow("eine Blinkdauer") << qint64{70'000'001} << qint64{71};
+    QTest::newRow("lange") << qint64{300'000'000} << qint64{300};
+}
+
+void TestHauptfenster::warten() {
+    QFETCH(qint64, nanosekunden);
+    QFETCH(qint64, mindestens_ms);
+    frm_Dorvak& fenster = fenster_oeffnen();
+    bool gelaufen = false;
+    QTimer::singleShot(0, this, [&] { gelaufen = true; });
+
+    QElapsedTimer uhr;
+    uhr.start();
+    const std::clock_t rechenzeit = std::clock();
+    fenster.ereignisse_abarbeiten(std::chrono::nanoseconds{nanosekunden});
+    const qint64 verstrichen = uhr.elapsed();
+    const double rechenzeit_ms = 1000.0 * double(std::clock() - rechenzeit) / CLOCKS_PER_SEC;
+
+    QVERIFY(gelaufen);
+    QVERIFY2(verstrichen >= mindestens_ms, qPrintable(QString::number(verstrichen)));
+    QVERIFY2(verstrichen < mindestens_ms + 500, qPrintable(QString::number(verstrichen)));
+    // Waiting sleeps: the CPU stays idle, whatever the wait's length.
+    QVERIFY2(rechenzeit_ms < 40 + 0.2 * double(mindestens_ms),
+             qPrintable(QString::number(rechenzeit_ms)));
+}
+
+void TestHauptfenster::modales_fenster_haelt_das_blinken_an() {
+    frm_Dorvak& fenster = fenster_oeffnen(echte_uhr_);
+    const auto farben = [this] {
+        std::array<QColor, anzahl_felder> f;
+        for (int i = 0; i < anzahl_felder; ++i)
+            f[static_cast<std::size_t>(i)] = feld(i).farbe();
+        return f;
+    };
+    std::array<QColor, anzahl_felder> beim_oeffnen;
+    std::array<QColor, anzahl_felder> beim_schliessen;
+    bool war_offen = false;
+    // A menu command mid-roll opens its window from inside the flash's wait.
+    QTimer::singleShot(100, &fenster, [&] {
+        QDialog fenster_im_wurf(&fenster);
+        QTimer::singleShot(20, &fenster_im_wurf, [&] { beim_oeffnen = farben(); });
+        QTimer::singleShot(400, &fenster_im_wurf, [&] {
+            beim_schliessen = farben();
+            fenster_im_wurf.accept();
+        });
+        war_offen = true;
+        fenster_im_wurf.exec();
+    });
+
+    spielen(0, 5, 9);
+
+    QVERIFY(war_offen);
+    QVERIFY(beim_oeffnen == beim_schliessen);
+    QCOMPARE(text("lbl_gew"), QStringLiteral("Remis!"));
+    QCOMPARE(fenster.zustand().statistik.remis_partien, Zaehler{1});
+}
+
+void TestHauptfenster::beenden_speichert_data() {
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<bool>("datei_loeschen");
+    QTest::newRow("Schließfeld") << "schliessen" << false;
+    QTest::newRow("Menü, Datei inzwischen gelöscht") << "menue" << true;
+    QTest::newRow("Tasten Alt+S, B") << "tasten" << false;
+}
+
+void TestHauptfenster::beenden_speichert() {
+    QFETCH(QString, weg);
+    QFETCH(bool, datei_loeschen);
+    frm_Dorvak& fenster = fenster_oeffnen();
+    spielen(10, 40, 45);
+    QCOMPARE(fenster.zustand().statistik.gewonnene_partien, Zaehler{1});
+    if (datei_loeschen)
+        QVERIFY(std::filesystem::remove(pfad()));
+
+    if (weg == "schliessen") {
+        fenster.close();
+    } else if (weg == "menue") {
+        kind<QAction>(fenster, QStringLiteral("mnu_exit")).trigger();
+    } else {
+        QTest::keyClick(&fenster, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_B);
+    }
+
+    QTRY_VERIFY(!fenster.isVisible());
+    QCOMPARE(dateiinhalt(pfad()), statistik_text(fenster.zustand().statistik));
+}
+
+void TestHauptfenster::beenden_schliesst_offene_fenster_neueste_zuerst() {
+    frm_Dorvak& fenster = fenster_oeffnen();
+    QStringList geschlossen;
+    QDialog aelter(&fenster);
+    QDialog neuer(&aelter);
+    connect(&aelter, &QDialog::finished, this, [&] { geschlossen << "älter"; });
+    connect(&neuer, &QDialog::finished, this, [&] { geschlossen << "neuer"; });
+    QTimer::singleShot(0, &aelter, [&] {
+        QTimer::singleShot(0, &neuer, [&] { fenster.close(); });
+        neuer.exec();
+    });
+    aelter.exec();
+
+    QCOMPARE(geschlossen, QStringList({"neuer", "älter"}));
+    QVERIFY(!fenster.isVisible());
+    QCOMPARE(dateiinhalt(pfad()), statistik_text(fenster.zustand().statistik));
+}
+
+void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
+    const Spielstatistik gespeichert{3, 4, 5, 12};
+    QVERIFY(statistik_schreiben(pfad(), gespeichert));
+    frm_Dorvak& fenster = fenster_oeffnen(echte_uhr_);
+    QString phase;
+    QTimer::singleShot(150, &fenster, [&] {
+        phase = text("lbl_gew");
+        fenster.close();
+    });
+
+    QElapsedTimer dauer;
+    dauer.start();
+    spielen(10, 40, 45); // 36 fields would flash for 2.5 s
+    QVERIFY2(dauer.elapsed() < 1500, qPrintable(QString::number(dauer.elapsed())));
+
+    QCOMPARE(phase, QStringLiteral("Spieler"));
+    QCOMPARE(text("lbl_gew"), QStringLiteral("Spieler"));
+    QVERIFY(fenster.zustand().statistik == gespeichert);
+    QCOMPARE(dateiinhalt(pfad()), statistik_text(gespeichert));
+}
+
+void TestHauptfenster::dateifehler_werden_gemeldet() {
+    // A directory in the file's place can be neither read nor replaced.
+    QVERIFY(std::filesystem::create_directory(pfad()));
+    const QString datei = QString::fromStdString(pfad().string());
+    const Meldung lesen = meldung_bei([&] { fenster_oeffnen(); });
+    QVERIFY2(lesen.text.startsWith("Die Statistik konnte nicht aus der Datei „" + datei +
+                                   "“ gelesen werden: "),
+             qPrintable(lesen.text));
+    QVERIFY(lesen.fenster_sichtbar);
+    QVERIFY(fenster_->zustand().statistik == Spielstatistik{});
+
+    const Meldung speichern = meldung_bei([&] { fenster_->close(); });
+    QVERIFY2(speichern.text.startsWith("Die Statistik konnte nicht in der Datei „" + datei +
+                                       "“ gespeichert werden: "),
+             qPrintable(speichern.text));
+    QVERIFY(speichern.fenster_sichtbar);
+    QVERIFY(!fenster_->isVisible());
+}
+
+void TestHauptfenster::symbol_data() {
+    QTest::addColumn<QIcon>("symbol");
+    QTest::newRow("aus SVG") << dorvak_symbol();
+    QTest::newRow("gezeichnet") << gezeichnetes_symbol();
+}
+
+void TestHauptfenster::symbol() {
+    QFETCH(QIcon, symbol);
+    const QImage bild = symbol.pixmap(QSize(32, 32)).toImage();
+    QVERIFY(!bild.isNull());
+    int emblempunkte = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            emblempunkte += c.red() > 60 && c.blue() > 60 && c.green() < 100;
+        }
+    QVERIFY2(emblempunkte > 20, qPrintable(QString::number(emblempunkte)));
+    QCOMPARE(farbtext(bild.pixelColor(bild.width() / 2, bild.height() / 2)), farbtext(hintergrund));
+}
+
+QTEST_MAIN(TestHauptfenster)
+#include "test_hauptfenster.moc"
