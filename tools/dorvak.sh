@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Sets a Debian bookworm machine up for Dorvak, builds it, then plays or tests:
 #   tools/dorvak.sh spielen   builds and starts the game in the current directory
-#   tools/dorvak.sh testen    builds and runs every test; non-zero on any failure
+#   tools/dorvak.sh testen    builds and runs every test, then fuzzes the statistics file
+#                             reader for a minute; non-zero on any failure or finding
 set -euo pipefail
 
 quelle=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bau="$quelle/build"
 
-pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core xvfb xauth xdotool)
+pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core xvfb xauth xdotool
+    clang libclang-rt-14-dev)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -48,6 +50,15 @@ testen)
     bauen "$bau-sanitizer" -DDORVAK_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir "$bau-sanitizer" --output-on-failure
+    # A minute of libFuzzer on the statistics file reader, built with clang. It starts from
+    # a copy of the corpus, since it adds what it finds there; a finding fails the run and
+    # leaves the input that caused it in $bau-fuzz.
+    CC=clang CXX=clang++ cmake -S "$quelle" -B "$bau-fuzz" -DDORVAK_FUZZ=ON >/dev/null
+    cmake --build "$bau-fuzz" -j"$(nproc)" --target statistik_fuzzer
+    korpus=$(mktemp -d)
+    trap 'rm -rf "$korpus"' EXIT
+    cp "$quelle"/tests/robust/korpus/* "$korpus"
+    "$bau-fuzz/tests/robust/statistik_fuzzer" -max_total_time=60 -artifact_prefix="$bau-fuzz/" "$korpus"
     ;;
 *)
     echo "Aufruf: $0 spielen|testen" >&2
