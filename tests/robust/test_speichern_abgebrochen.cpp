@@ -1,0 +1,182 @@
+// Kills a process that saves the statistics file over and over, at random moments: after
+// every kill the file holds exactly the old or the new counters, and the temporary files
+// the kills leave behind are all swept away afterwards.
+#include "speicherstaende.h"
+#include "stats/statistik_datei.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int abbrueche = 500;
+
+QByteArray inhalt_von(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return "<fehlt>";
+    return datei.readAll();
+}
+
+QStringList eintraege(const QString& verzeichnis) {
+    return QDir(verzeichnis)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name);
+}
+
+// DORVAK_SAAT replays a run; without it the clock decides.
+std::uint64_t saat() {
+    if (const char* text = std::getenv("DORVAK_SAAT")) {
+        std::uint64_t wert = 0;
+        const auto [ende, fehler] = std::from_chars(text, text + std::strlen(text), wert);
+        if (fehler == std::errc{} && *ende == '\0')
+            return wert;
+        qWarning("DORVAK_SAAT ist keine Zahl: %s", text);
+    }
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+struct Speicherer {
+    pid_t pid = -1;
+    int meldungen = -1; // one byte per finished save
+};
+
+Speicherer speicherer_starten(const QString& pfad) {
+    int rohr[2];
+    if (::pipe2(rohr, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t aktionen;
+    ::posix_spawn_file_actions_init(&aktionen);
+    ::posix_spawn_file_actions_adddup2(&aktionen, rohr[1], STDOUT_FILENO);
+    const QByteArray datei = QFile::encodeName(pfad);
+    char* const argumente[] = {const_cast<char*>(SPEICHERER), const_cast<char*>(datei.data()),
+                               const_cast<char*>("immerzu"), nullptr};
+    Speicherer speicherer;
+    const bool gestartet =
+        ::posix_spawn(&speicherer.pid, SPEICHERER, &aktionen, nullptr, argumente, environ) == 0;
+    ::posix_spawn_file_actions_destroy(&aktionen);
+    ::close(rohr[1]);
+    if (!gestartet) {
+        ::close(rohr[0]);
+        return {};
+    }
+    speicherer.meldungen = rohr[0];
+    return speicherer;
+}
+
+// False if the saver stopped before it finished that many saves.
+bool saves_abwarten(int meldungen, int anzahl) {
+    char puffer[8];
+    while (anzahl > 0) {
+        const ssize_t n = ::read(meldungen, puffer, std::min<std::size_t>(anzahl, sizeof puffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        anzahl -= static_cast<int>(n);
+    }
+    return true;
+}
+
+// A kill tests the process, not the disk, so a RAM file system serves where there is one:
+// a save there costs microseconds instead of two journal commits, so the kills spread
+// over every step of a save instead of piling up behind fsync, and the test is quick.
+QString arbeitsort() {
+    const QFileInfo speicher(QStringLiteral("/dev/shm"));
+    return speicher.isDir() && speicher.isWritable() ? speicher.filePath() : QDir::tempPath();
+}
+
+} // namespace
+
+class TestSpeichernAbgebrochen : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void abbruch_laesst_ganze_datei();
+};
+
+// Each kill waits for 0, 1 or 2 finished saves of the child, so kills land right after
+// the start as well as inside later saves whatever a start or a save costs on this
+// machine, then for a random part of one save's duration.
+void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei() {
+    const std::uint64_t s = saat();
+    qInfo("Saat %llu (wiederholen mit DORVAK_SAAT=%llu)", static_cast<unsigned long long>(s),
+          static_cast<unsigned long long>(s));
+    // The raw engine output is the same with every standard library, unlike a distribution.
+    std::mt19937_64 zufall(s);
+
+    QTemporaryDir verzeichnis(arbeitsort() + "/test_speichern_abgebrochen-XXXXXX");
+    QVERIFY2(verzeichnis.isValid(), qPrintable(verzeichnis.errorString()));
+    const QString pfad = verzeichnis.filePath("Dorvak_.dat");
+    constexpr int probelaeufe = 10;
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int lauf = 0; lauf < probelaeufe; ++lauf)
+        QVERIFY(statistik_schreiben(pfad.toStdString(), speicherstand_a));
+    const std::uint64_t speicherdauer_us =
+        std::max<std::uint64_t>(uhr.nsecsElapsed() / 1000 / probelaeufe, 1);
+    const QByteArray text_a = QByteArray::fromStdString(statistik_text(speicherstand_a));
+    const QByteArray text_b = QByteArray::fromStdString(statistik_text(speicherstand_b));
+
+    int mal_b = 0;
+    for (int abbruch = 1; abbruch <= abbrueche; ++abbruch) {
+        const Speicherer speicherer = speicherer_starten(pfad);
+        QVERIFY(speicherer.pid > 0);
+        const bool lief = saves_abwarten(speicherer.meldungen, static_cast<int>(zufall() % 3));
+        std::this_thread::sleep_for(std::chrono::microseconds(zufall() % speicherdauer_us));
+        ::kill(speicherer.pid, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(speicherer.pid, &status, 0), speicherer.pid);
+        ::close(speicherer.meldungen);
+        QVERIFY2(lief && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+                 "the saver ended before the kill, so a save failed");
+
+        const QByteArray inhalt = inhalt_von(pfad);
+        QVERIFY2(inhalt == text_a || inhalt == text_b,
+                 qPrintable(QStringLiteral("after kill %1 the file holds \"%2\"")
+                                .arg(abbruch)
+                                .arg(QString::fromLatin1(inhalt.toPercentEncoding()))));
+        mal_b += inhalt == text_b;
+    }
+
+    const QRegularExpression temporaer(
+        QRegularExpression::anchoredPattern(R"(Dorvak_\.dat\.tmp-[A-Za-z0-9]{6})"));
+    QStringList verwaist = eintraege(verzeichnis.path());
+    QVERIFY(verwaist.removeOne("Dorvak_.dat"));
+    for (const QString& name : verwaist)
+        QVERIFY2(temporaer.match(name).hasMatch(), qPrintable(name));
+    qInfo("%d Abbrueche ueberstanden (%d mal B in der Datei), %lld verwaiste temporaere "
+          "Dateien; ein Speichern dauert in %s etwa %llu us",
+          abbrueche, mal_b, static_cast<long long>(verwaist.size()), qPrintable(arbeitsort()),
+          static_cast<unsigned long long>(speicherdauer_us));
+    // Without these the kills never hit a save, and the test would prove nothing.
+    QVERIFY2(mal_b > 0, "no kill came after a save of B");
+    QVERIFY2(!verwaist.isEmpty(), "no kill landed inside a save");
+
+    verwaiste_dateien_entfernen(pfad.toStdString());
+    QCOMPARE(eintraege(verzeichnis.path()), QStringList{"Dorvak_.dat"});
+}
+
+QTEST_GUILESS_MAIN(TestSpeichernAbgebrochen)
+#include "test_speichern_abgebrochen.moc"
