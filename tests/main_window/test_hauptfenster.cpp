@@ -209,6 +209,15 @@ Zahlenfeld& TestHauptfenster::feld(int i) {
 void TestHauptfenster::spielen(int p, int q1, int q2) {
     QTest::mouseClick(&feld(p), Qt::LeftButton);
     quelle_.zahlen(q1, q2);
+    // A finished roll shows the statistics window modally; it is left at once so that the
+    // click returns. Windows a test opens itself carry the property "vom_test".
+    QTimer antworten;
+    connect(&antworten, &QTimer::timeout, this, [] {
+        auto* fenster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (fenster && !fenster->property("vom_test").toBool())
+            fenster->accept();
+    });
+    antworten.start(10);
     QTest::mouseClick(&kind<QPushButton>(*fenster_, QStringLiteral("cmd_wuerfeln")),
                       Qt::LeftButton);
 }
@@ -636,6 +645,7 @@ void TestHauptfenster::modales_fenster_haelt_das_blinken_an() {
     // A menu command mid-roll opens its window from inside the flash's wait.
     QTimer::singleShot(100, &fenster, [&] {
         QDialog fenster_im_wurf(&fenster);
+        fenster_im_wurf.setProperty("vom_test", true);
         QTimer::singleShot(20, &fenster_im_wurf, [&] { beim_oeffnen = farben(); });
         QTimer::singleShot(400, &fenster_im_wurf, [&] {
             beim_schliessen = farben();
@@ -675,6 +685,9 @@ void TestHauptfenster::beenden_speichert() {
     } else if (weg == "menue") {
         kind<QAction>(fenster, QStringLiteral("mnu_exit")).trigger();
     } else {
+        // Access keys need the active window; a window the roll opened may have had that.
+        fenster.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
         QTest::keyClick(&fenster, Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_B);
