@@ -111,7 +111,7 @@ beenden
 vorher=$(zaehler_summe)
 [ "$vorher" -le 1 ] || fehler "nach einem Wurf $vorher Spiele gezählt"
 
-# A whole game: at most 81 fields flash for just over 0.07 s each.
+# A whole game: from field 40 at most 41 fields flash, for just over 0.07 s each.
 starten
 feld_und_wuerfeln
 sleep 7
