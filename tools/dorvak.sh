@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets a Debian bookworm machine up for Dorvak, builds it, then plays or tests:
 #   tools/dorvak.sh spielen   builds and starts the game in the current directory
-#   tools/dorvak.sh testen    builds and runs every test, then fuzzes the statistics file
+#   tools/dorvak.sh testen    builds and runs every test, installs the Debian package into
+#                             /usr and plays a game with it, then fuzzes the statistics file
 #                             reader for a minute; non-zero on any failure or finding
 set -euo pipefail
 
@@ -9,7 +10,7 @@ quelle=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bau="$quelle/build"
 
 pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core xvfb xauth xdotool
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -36,6 +37,17 @@ bauen() {
     cmake --build "$ziel" -j"$(nproc)"
 }
 
+# Builds the Debian package, installs it into /usr as a player would and plays one game
+# with the installed program. --reinstall replaces an installed package of the same version.
+paket_pruefen() {
+    local ausgabe="$bau/paket"
+    rm -rf "$ausgabe"
+    cpack --config "$bau/CPackConfig.cmake" -G DEB -B "$ausgabe" >/dev/null
+    local deb=("$ausgabe"/dorvak_*.deb)
+    als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "${deb[0]}"
+    "$quelle/packaging/installiert_spielen.sh"
+}
+
 case "${1:-}" in
 spielen)
     fehlende_pakete_installieren
@@ -46,6 +58,7 @@ testen)
     fehlende_pakete_installieren
     bauen "$bau"
     ctest --test-dir "$bau" --output-on-failure
+    paket_pruefen
     # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer.
     bauen "$bau-sanitizer" -DDORVAK_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
