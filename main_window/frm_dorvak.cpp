@@ -7,6 +7,8 @@
 #include "zeichenflaeche.h"
 #include "zeichnungen.h"
 
+#include "info_pages/infoseiten.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -137,15 +139,15 @@ void frm_Dorvak::menues_anlegen() {
     mnu_exit->setObjectName(QStringLiteral("mnu_exit"));
     connect(mnu_exit, &QAction::triggered, this, &QWidget::close);
 
-    const auto befehl = [this](const QString& text, const char* name, void (frm_Dorvak::*ziel)()) {
+    const auto befehl = [this](const QString& text, const char* name, auto ziel) {
         auto* aktion = new QAction(text, this);
         aktion->setObjectName(QLatin1String(name));
         menuBar()->addAction(aktion);
         connect(aktion, &QAction::triggered, this, ziel);
     };
-    befehl(QStringLiteral("S&tatistik"), "mnu_Statistik", &frm_Dorvak::statistik_oeffnen);
-    befehl(QStringLiteral("&Regeln"), "mnu_Regeln", &frm_Dorvak::regeln_oeffnen);
-    befehl(QStringLiteral("&Grolt'sche Würfel"), "mnu_GroltWuerfel", &frm_Dorvak::gsw_oeffnen);
+    befehl(QStringLiteral("S&tatistik"), "mnu_Statistik", [this] { statistikanzeige_.zeigen(); });
+    befehl(QStringLiteral("&Regeln"), "mnu_Regeln", [this] { regeln_zeigen(this); });
+    befehl(QStringLiteral("&Grolt'sche Würfel"), "mnu_GroltWuerfel", [this] { gsw_zeigen(this); });
 
     QMenu* mnu_Optionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
     mnu_Optionen->setObjectName(QStringLiteral("mnu_Optionen"));
@@ -222,15 +224,7 @@ void frm_Dorvak::wuerfel_anzeigen(const Augen& alt, const Augen& neu) {
     }
 }
 
-void frm_Dorvak::statistik_zeigen() {
-    statistik_oeffnen();
-}
-
-void frm_Dorvak::statistik_oeffnen() {}
-
-void frm_Dorvak::regeln_oeffnen() {}
-
-void frm_Dorvak::gsw_oeffnen() {}
+void frm_Dorvak::statistik_zeigen() { statistikanzeige_.zeigen(); }
 
 void frm_Dorvak::showEvent(QShowEvent* ereignis) {
     QMainWindow::showEvent(ereignis);

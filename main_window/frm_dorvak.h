@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/spiel.h"
+#include "stats/statistik_fenster.h"
 
 #include <QMainWindow>
 
@@ -48,10 +49,6 @@ class frm_Dorvak : public QMainWindow, public Spielansicht {
     void anzeigen_anlegen(QWidget* flaeche);
     void menues_anlegen();
 
-    // The other windows are QDialogs parented to this window, run with exec().
-    void statistik_oeffnen();
-    void regeln_oeffnen();
-    void gsw_oeffnen();
 
     // Stops a running roll, saves the counters, closes the other windows and quits.
     void speichern_und_beenden();
@@ -60,6 +57,7 @@ class frm_Dorvak : public QMainWindow, public Spielansicht {
 
     std::filesystem::path statistikdatei_;
     Spiel spiel_;
+    Statistikanzeige statistikanzeige_{*this, spiel_.statistik(), statistikdatei_};
     std::error_code ladefehler_; // reported once the window is visible
     bool endet_ = false;
 
