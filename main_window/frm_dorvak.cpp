@@ -8,6 +8,7 @@
 #include "zeichnungen.h"
 
 #include "info_pages/infoseiten.h"
+#include "stats/dateimeldungen.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,14 +34,6 @@ constexpr int faktor_anfang = 10; // "Faktor &10 = 1.9"
 // Division of two whole numbers rounds once, so entry 10 gives exactly the float 1.9f.
 float faktor_von(int k) {
     return static_cast<float>(9 + k) / 10.0f;
-}
-
-QString dateiname(const std::filesystem::path& pfad) {
-    return QString::fromStdU16String(pfad.u16string());
-}
-
-QString grund(const std::error_code& fehler) {
-    return QString::fromLocal8Bit(fehler.message());
 }
 
 QLineEdit* textfeld(QWidget* flaeche, const char* name, double links, Farbe farbe) {
@@ -236,10 +229,7 @@ void frm_Dorvak::ladefehler_melden() {
     if (!ladefehler_)
         return;
     const std::error_code fehler = std::exchange(ladefehler_, {});
-    QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("Die Statistik konnte nicht aus der Datei „%1“ gelesen "
-                                        "werden: %2. Die Zählung beginnt bei 0.")
-                             .arg(dateiname(statistikdatei_), grund(fehler)));
+    QMessageBox::warning(this, windowTitle(), ladefehler_text(statistikdatei_, fehler));
 }
 
 void frm_Dorvak::closeEvent(QCloseEvent* ereignis) {
@@ -256,9 +246,7 @@ void frm_Dorvak::speichern_und_beenden() {
     const Dateiergebnis gespeichert = statistik_schreiben(statistikdatei_, spiel_.statistik());
     if (!gespeichert)
         QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Die Statistik konnte nicht in der Datei „%1“ "
-                                             "gespeichert werden: %2")
-                                  .arg(dateiname(statistikdatei_), grund(gespeichert.fehler)));
+                              speicherfehler_text(statistikdatei_, gespeichert.fehler));
     andere_fenster_schliessen();
     // Queued, so the ending finishes and every nested loop unwinds before the main loop ends.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,

@@ -1,12 +1,13 @@
 // The statistics window, its bar chart and the presenter that loads, places and unloads it.
 #include "statistik_fenster.h"
 
+#include "dateimeldungen.h"
+
 #include "statistik_datei.h"
 
 #include "core/zahltexte.h"
 #include "main_window/twips.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -146,10 +147,6 @@ void balken_malen(QPainter& maler, const QTransform& diagramm, const Spielstatis
     }
 }
 
-QString pfadtext(const std::filesystem::path& pfad) {
-    return QFile::decodeName(QByteArray::fromStdString(pfad.native()));
-}
-
 } // namespace
 
 Balkenbild::Balkenbild(const Spielstatistik& statistik, QWidget* parent)
@@ -260,8 +257,7 @@ void frm_Statistik::loeschen() {
 void frm_Statistik::speicherfehler_melden(const std::error_code& fehler) {
     auto* meldung = new QMessageBox(
         QMessageBox::Warning, windowTitle(),
-        QStringLiteral("Die Statistik konnte nicht in der Datei „%1“ gespeichert werden: %2")
-            .arg(pfadtext(datei_), QString::fromLocal8Bit(fehler.message())),
+        speicherfehler_text(datei_, fehler),
         QMessageBox::Ok, this);
     meldung->setAttribute(Qt::WA_DeleteOnClose);
     meldung->open();
