@@ -38,13 +38,15 @@ bauen() {
 }
 
 # Builds the Debian package, installs it into /usr as a player would and plays one game
-# with the installed program. --reinstall replaces an installed package of the same version.
+# with the installed program. --reinstall replaces an installed package of the same version;
+# the lock timeout waits for another package run instead of failing at once.
 paket_pruefen() {
     local ausgabe="$bau/paket"
     rm -rf "$ausgabe"
     cpack --config "$bau/CPackConfig.cmake" -G DEB -B "$ausgabe" >/dev/null
     local deb=("$ausgabe"/dorvak_*.deb)
-    als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "${deb[0]}"
+    als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=120 \
+        --reinstall "${deb[0]}"
     "$quelle/packaging/installiert_spielen.sh"
 }
 
