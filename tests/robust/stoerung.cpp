@@ -1,0 +1,100 @@
+// The wrappers behind stoerung.h: each fails its call on cue and otherwise calls the real one.
+#include "stoerung.h"
+
+#include <cerrno>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+// The script the wrappers follow, and what they know of the save in progress.
+Stoerung stoerung;
+int temporaer_fd = -1;
+std::string temporaer_name;
+
+// True, with errno set, if this call is to fail now.
+bool jetzt_stoeren(Aufruf aufruf) {
+    if (stoerung.aufruf != aufruf || stoerung.anzahl == 0)
+        return false;
+    if (stoerung.anzahl > 0)
+        --stoerung.anzahl;
+    errno = stoerung.fehler;
+    return true;
+}
+
+bool ist_verzeichnis(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+StoerungScharf::StoerungScharf(const Stoerung& s) {
+    stoerung = s;
+}
+
+void StoerungScharf::aufheben() {
+    stoerung = {};
+}
+
+extern "C" {
+int __real_mkostemp(char* muster, int flags);
+ssize_t __real_write(int fd, const void* daten, size_t laenge);
+int __real_fchmod(int fd, mode_t rechte);
+int __real_fsync(int fd);
+int __real_close(int fd);
+int __real_rename(const char* alt, const char* neu);
+
+int __wrap_mkostemp(char* muster, int flags) {
+    if (jetzt_stoeren(Aufruf::mkostemp))
+        return -1;
+    temporaer_fd = __real_mkostemp(muster, flags);
+    temporaer_name = temporaer_fd >= 0 ? muster : "";
+    return temporaer_fd;
+}
+
+ssize_t __wrap_write(int fd, const void* daten, size_t laenge) {
+    if (fd == temporaer_fd && stoerung.aufruf == Aufruf::write && stoerung.erst_kurz &&
+        laenge > 1) {
+        stoerung.erst_kurz = false;
+        return __real_write(fd, daten, laenge / 2);
+    }
+    if (fd == temporaer_fd && jetzt_stoeren(Aufruf::write))
+        return -1;
+    return __real_write(fd, daten, laenge);
+}
+
+int __wrap_fchmod(int fd, mode_t rechte) {
+    if (fd == temporaer_fd && jetzt_stoeren(Aufruf::fchmod))
+        return -1;
+    return __real_fchmod(fd, rechte);
+}
+
+int __wrap_fsync(int fd) {
+    if (fd == temporaer_fd && jetzt_stoeren(Aufruf::fsync))
+        return -1;
+    if (fd != temporaer_fd && ist_verzeichnis(fd) && jetzt_stoeren(Aufruf::verzeichnis_fsync))
+        return -1;
+    return __real_fsync(fd);
+}
+
+// Linux frees the descriptor even when close reports an error, so the real call always runs.
+int __wrap_close(int fd) {
+    if (fd != temporaer_fd)
+        return __real_close(fd);
+    temporaer_fd = -1;
+    const int ergebnis = __real_close(fd);
+    if (jetzt_stoeren(Aufruf::close))
+        return -1;
+    return ergebnis;
+}
+
+int __wrap_rename(const char* alt, const char* neu) {
+    if (alt == temporaer_name && jetzt_stoeren(Aufruf::rename))
+        return -1;
+    return __real_rename(alt, neu);
+}
+}

@@ -1,0 +1,26 @@
+// Faults injected into the system calls of a save. A program that links dorvak_stoerung has
+// the store's calls routed through wrappers (--wrap); they fail only calls on the temporary
+// file of a save (or, for verzeichnis_fsync, on a directory) as the armed fault scripts it,
+// and pass everything else on to the real call. The program must run one thread.
+#pragma once
+
+enum class Aufruf { keiner, mkostemp, write, fchmod, fsync, close, rename, verzeichnis_fsync };
+
+constexpr int immer = -1;
+
+struct Stoerung {
+    Aufruf aufruf = Aufruf::keiner;
+    int fehler = 0;
+    int anzahl = 0;         // calls that fail from the first on, or `immer`
+    bool erst_kurz = false; // write: the first call writes only half of its bytes
+};
+
+// Arms the fault while it lives, so a failed check never leaves a fault for the next case.
+class StoerungScharf {
+  public:
+    explicit StoerungScharf(const Stoerung& stoerung);
+    ~StoerungScharf() { aufheben(); }
+    StoerungScharf(const StoerungScharf&) = delete;
+    StoerungScharf& operator=(const StoerungScharf&) = delete;
+    void aufheben();
+};
