@@ -1,0 +1,141 @@
+// A long session: games played one after another through the real main window and the
+// statistics window, with a clock that never makes a flash wait. Prints the resident
+// memory after the last game against after the 100th, and the time per game.
+//   bench_sitzung [--spiele N]
+#include "messung.h"
+
+#include "core/zufallsquelle.h"
+#include "main_window/frm_dorvak.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <random>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int bezugsspiel = 100;
+
+// Moves on by a whole flash at every look, so no flash waits.
+class Sprunguhr final : public Uhr {
+  public:
+    std::chrono::nanoseconds jetzt() override { return zeit_ += blinkdauer + 1ms; }
+
+  private:
+    std::chrono::nanoseconds zeit_{};
+};
+
+Zaehler gezaehlt(const Spielstatistik& s) {
+    return s.gewonnene_partien + s.verlorene_partien + s.remis_partien;
+}
+
+class Sitzung : public QObject {
+  public:
+    Sitzung(frm_Dorvak& fenster, int spiele) : fenster_(fenster), spiele_(spiele) {
+        felder_ = fenster.findChild<QButtonGroup*>(QStringLiteral("cmd_Zahlenfelder"));
+        wuerfeln_ = fenster.findChild<QPushButton*>(QStringLiteral("cmd_wuerfeln"));
+        if (!felder_ || !wuerfeln_)
+            qFatal("board or Würfeln button not found");
+        anfang_ = gezaehlt(fenster.zustand().statistik);
+        // The statistics window opens modally at the end of every roll; "OK" hides it.
+        ok_druecken_.setInterval(0);
+        connect(&ok_druecken_, &QTimer::timeout, this, [] {
+            if (auto* fenster = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                if (auto* ok = fenster->findChild<QPushButton*>(QStringLiteral("cmd_OK")))
+                    ok->click();
+        });
+    }
+
+    void starten() {
+        ok_druecken_.start();
+        QTimer::singleShot(0, this, &Sitzung::naechstes_spiel);
+    }
+
+  private:
+    // One game per turn of the main loop, as the player's clicks would come.
+    void naechstes_spiel() {
+        felder_->button(feld_(zufall_))->click();
+        wuerfeln_->click();
+        ++gespielt_;
+        if (gezaehlt(fenster_.zustand().statistik) != anfang_ + gespielt_)
+            qFatal("game %d was not counted once", gespielt_);
+        if (gespielt_ == bezugsspiel) {
+            rss_bezug_kib_ = bench::status_kib("VmRSS:");
+            zeit_bezug_ = bench::monoton();
+        }
+        if (gespielt_ < spiele_) {
+            QTimer::singleShot(0, this, &Sitzung::naechstes_spiel);
+            return;
+        }
+        ok_druecken_.stop();
+        melden();
+        QCoreApplication::quit();
+    }
+
+    void melden() const {
+        const long rss_kib = bench::status_kib("VmRSS:");
+        const double je_spiel_ms =
+            bench::in_ms(bench::monoton() - zeit_bezug_) / (spiele_ - bezugsspiel);
+        const double zuwachs_mib = static_cast<double>(rss_kib - rss_bezug_kib_) / 1024.0;
+        const double bezug_mib = static_cast<double>(rss_bezug_kib_) / 1024.0;
+        bench::zeile("VmRSS nach " + std::to_string(spiele_) + " Spielen",
+                     bench::zahl(static_cast<double>(rss_kib) / 1024.0, 1) + " MiB (" +
+                         (zuwachs_mib >= 0 ? "+" : "") + bench::zahl(zuwachs_mib, 2) + " MiB)",
+                     bench::zahl(bezug_mib, 1) + " MiB nach dem " +
+                         std::to_string(bezugsspiel) + ".",
+                     bench::zahl(static_cast<double>(rss_kib) / static_cast<double>(rss_bezug_kib_), 3),
+                     "Zuwachs ≤ 1 MiB", 1);
+        bench::zeile("Zeit je Spiel (ohne Warten)", bench::zahl(je_spiel_ms, 2) + " ms", "–", "–",
+                     "–", 1);
+    }
+
+    frm_Dorvak& fenster_;
+    int spiele_;
+    int gespielt_ = 0;
+    Zaehler anfang_ = 0;
+    QButtonGroup* felder_ = nullptr;
+    QPushButton* wuerfeln_ = nullptr;
+    QTimer ok_druecken_;
+    std::mt19937 zufall_{20240601}; // the same choices of field in every run
+    std::uniform_int_distribution<int> feld_{0, anzahl_felder - 1};
+    long rss_bezug_kib_ = 0;
+    std::chrono::nanoseconds zeit_bezug_{};
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication anwendung(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Memory and time over a long session."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("spiele"), QStringLiteral("Games to play."),
+                      QStringLiteral("n"), QStringLiteral("10000")});
+    parser.process(anwendung);
+    bool ok = false;
+    const int spiele = parser.value(QStringLiteral("spiele")).toInt(&ok);
+    if (!ok || spiele <= bezugsspiel)
+        qFatal("--spiele must be a whole number above %d", bezugsspiel);
+
+    QTemporaryDir ordner;
+    if (!ordner.isValid())
+        qFatal("no temporary folder: %s", qPrintable(ordner.errorString()));
+    Uhrzeit_Zufallsquelle quelle;
+    Sprunguhr uhr;
+    frm_Dorvak fenster(quelle, uhr, ordner.filePath("Dorvak_.dat").toStdString());
+    fenster.show();
+    if (!QTest::qWaitForWindowExposed(&fenster))
+        qFatal("main window not exposed");
+    Sitzung sitzung(fenster, spiele);
+    sitzung.starten();
+    return QApplication::exec();
+}

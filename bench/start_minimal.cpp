@@ -1,0 +1,35 @@
+// The reference for the start-up: the smallest Qt Widgets window, one label in a window
+// of the size given, ended right after its first paint.
+//   bench_start_minimal BREITE HOEHE
+#include "erstes_bild.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+int pixel(const char* text) {
+    int wert = 0;
+    const char* ende = text + std::strlen(text);
+    const auto [rest, fehler] = std::from_chars(text, ende, wert);
+    if (fehler != std::errc{} || rest != ende || wert < 1 || wert > 10000)
+        qFatal("not a window size in pixels: %s", text);
+    return wert;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication anwendung(argc, argv);
+    if (argc != 3)
+        qFatal("usage: bench_start_minimal BREITE HOEHE");
+    QWidget fenster;
+    fenster.resize(pixel(argv[1]), pixel(argv[2]));
+    QLabel label(QStringLiteral("Dorvak"), &fenster);
+    Erstes_Bild bild(fenster);
+    fenster.show();
+    return QApplication::exec();
+}
