@@ -1,0 +1,264 @@
+// Save faults as the player meets them: the save when the main window closes and the save
+// of "Löschen" in the statistics window each tell the player in a German message box that
+// names the file and the reason, keep the old file byte for byte, leave no temporary file
+// behind, and the next save succeeds once the fault is gone.
+#include "stoerung.h"
+
+#include "main_window/frm_dorvak.h"
+#include "stats/statistik_datei.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <tuple>
+
+Q_DECLARE_METATYPE(Stoerung)
+
+namespace {
+
+QByteArray inhalt_von(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return "<nicht lesbar>";
+    return datei.readAll();
+}
+
+bool datei_anlegen(const QString& pfad, const QByteArray& inhalt) {
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size();
+}
+
+QStringList eintraege(const QString& verzeichnis) {
+    return QDir(verzeichnis)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name);
+}
+
+struct Meldung {
+    QMessageBox::Icon symbol = QMessageBox::NoIcon;
+    QString text;
+};
+
+// What the folder held right after one save.
+struct Stand {
+    QByteArray inhalt; // of the old file's place
+    QStringList eintraege;
+};
+
+// Plays the player while the windows run their own loops: answers every message box and
+// keeps what it said, and in the statistics window runs the given steps one per tick, then
+// leaves it with "OK". It gives up after a few seconds, so a missing window cannot hang.
+class Spieler : public QObject {
+  public:
+    using Schritt = std::function<void(QDialog& statistik)>;
+
+    Spieler() {
+        connect(&takt_, &QTimer::timeout, this, &Spieler::ticken);
+        takt_.start(5);
+    }
+
+    void schritte(std::deque<Schritt> liste) { schritte_ = std::move(liste); }
+    bool fertig() const { return schritte_.empty(); }
+
+    QList<Meldung> meldungen;
+
+  private:
+    void ticken() {
+        if (++takte_ > 2000) {
+            qWarning("gave up: a window stayed open");
+            if (QWidget* oben = QApplication::activeModalWidget())
+                oben->close();
+            return;
+        }
+        QWidget* oben = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(oben)) {
+            meldungen.append({box->icon(), box->text()});
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* statistik = dynamic_cast<frm_Statistik*>(oben)) {
+            if (schritte_.empty()) {
+                statistik->findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+                return;
+            }
+            const Schritt schritt = std::move(schritte_.front());
+            schritte_.pop_front();
+            schritt(*statistik);
+        }
+    }
+
+    QTimer takt_;
+    int takte_ = 0;
+    std::deque<Schritt> schritte_;
+};
+
+} // namespace
+
+class TestSpeicherfehlerFenster : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void speicherfehler_im_fenster_data();
+    void speicherfehler_im_fenster();
+
+  private:
+    QString pfad() const { return ordner_->filePath(QStringLiteral("Dorvak_.dat")); }
+    frm_Dorvak& sitzung_beginnen();
+    Stand stand() const;
+
+    std::unique_ptr<QTemporaryDir> ordner_;
+    Uhrzeit_Zufallsquelle quelle_;
+    Monotone_Uhr uhr_;
+    std::unique_ptr<frm_Dorvak> fenster_;
+    std::unique_ptr<Spieler> spieler_;
+};
+
+void TestSpeicherfehlerFenster::init() {
+    ordner_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(ordner_->isValid());
+    spieler_ = std::make_unique<Spieler>();
+}
+
+void TestSpeicherfehlerFenster::cleanup() {
+    fenster_.reset();
+    spieler_.reset();
+    ordner_.reset();
+}
+
+// A new session on the folder; a failure to read the file at the start is answered, and
+// only what follows is kept.
+frm_Dorvak& TestSpeicherfehlerFenster::sitzung_beginnen() {
+    fenster_.reset();
+    fenster_ = std::make_unique<frm_Dorvak>(quelle_, uhr_, pfad().toStdString());
+    fenster_->show();
+    if (!QTest::qWaitForWindowExposed(fenster_.get()))
+        qFatal("main window not exposed");
+    QTest::qWait(20);
+    spieler_->meldungen.clear();
+    return *fenster_;
+}
+
+Stand TestSpeicherfehlerFenster::stand() const {
+    return {inhalt_von(QFileInfo(pfad()).isDir() ? pfad() + "/inhalt" : pfad()),
+            eintraege(ordner_->path())};
+}
+
+void TestSpeicherfehlerFenster::speicherfehler_im_fenster_data() {
+    QTest::addColumn<QString>("ort"); // "Ende": the main window closes; "Löschen"
+    QTest::addColumn<Stoerung>("stoerung");
+    QTest::addColumn<bool>("verzeichnis_im_weg");
+    QTest::addColumn<QString>("grund");
+
+    using enum Aufruf;
+    for (const char* ort : {"Ende", "Löschen"}) {
+        for (const auto& [name, fehler, grund] :
+             {std::tuple{"ENOSPC", ENOSPC, "Auf dem Datenträger ist kein Platz mehr frei"},
+              {"EIO", EIO, "Ein-/Ausgabefehler"},
+              {"EDQUOT", EDQUOT, "Das Speicherkontingent ist erschöpft"}}) {
+            QTest::addRow("%s: write %s einmal", ort, name)
+                << ort << Stoerung{write, fehler, 1} << false << grund;
+            QTest::addRow("%s: write %s anhaltend", ort, name)
+                << ort << Stoerung{write, fehler, immer} << false << grund;
+        }
+        QTest::addRow("%s: temporäre Datei nicht anlegbar", ort)
+            << ort << Stoerung{mkostemp, EACCES, immer} << false
+            << QStringLiteral("Keine Berechtigung");
+        QTest::addRow("%s: rename scheitert", ort)
+            << ort << Stoerung{rename, EIO, immer} << false << QStringLiteral("Ein-/Ausgabefehler");
+        QTest::addRow("%s: Verzeichnis an Stelle der Datei", ort)
+            << ort << Stoerung{} << true << QStringLiteral("An ihrer Stelle steht ein Verzeichnis");
+    }
+}
+
+void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
+    QFETCH(QString, ort);
+    QFETCH(Stoerung, stoerung);
+    QFETCH(bool, verzeichnis_im_weg);
+    QFETCH(QString, grund);
+
+    // A file as a player might have edited it, so that any rewrite shows in its bytes.
+    const QByteArray alt = "3\n1\n0\n4\n";
+    if (verzeichnis_im_weg)
+        QVERIFY(QDir().mkdir(pfad()));
+    QVERIFY(datei_anlegen(verzeichnis_im_weg ? pfad() + "/inhalt" : pfad(), alt));
+    const Stand vorher = stand();
+    const Meldung erwartet{
+        ort == "Ende" ? QMessageBox::Critical : QMessageBox::Warning,
+        QStringLiteral("Die Statistik konnte nicht in der Datei „%1“ gespeichert werden: %2.")
+            .arg(pfad(), grund)};
+    // A lasting fault fails every save while it lasts, not only the first.
+    const int versuche = stoerung.anzahl == immer || verzeichnis_im_weg ? 2 : 1;
+
+    StoerungScharf scharf(stoerung);
+    const auto behoben = [&] {
+        scharf.aufheben();
+        if (verzeichnis_im_weg && !QDir(pfad()).removeRecursively())
+            qWarning("the directory in the file's place stays");
+    };
+    const QStringList nur_die_datei{QStringLiteral("Dorvak_.dat")};
+
+    if (ort == "Ende") {
+        for (int versuch = 1; versuch <= versuche; ++versuch) {
+            frm_Dorvak& fenster = sitzung_beginnen();
+            if (!verzeichnis_im_weg)
+                QCOMPARE(fenster.zustand().statistik, (Spielstatistik{3, 1, 0, 4}));
+            fenster.close();
+            QVERIFY(!fenster.isVisible());
+            QCOMPARE(spieler_->meldungen.size(), 1);
+            QCOMPARE(spieler_->meldungen[0].text, erwartet.text);
+            QCOMPARE(spieler_->meldungen[0].symbol, erwartet.symbol);
+            const Stand danach = stand();
+            QCOMPARE(danach.inhalt, vorher.inhalt);
+            QCOMPARE(danach.eintraege, vorher.eintraege);
+        }
+        behoben();
+        frm_Dorvak& fenster = sitzung_beginnen();
+        fenster.close();
+        QCOMPARE(spieler_->meldungen.size(), 0);
+        QCOMPARE(inhalt_von(pfad()), QByteArray::fromStdString(
+                                         statistik_text(fenster.zustand().statistik)));
+        QCOMPARE(eintraege(ordner_->path()), nur_die_datei);
+        return;
+    }
+
+    frm_Dorvak& fenster = sitzung_beginnen();
+    QList<Stand> staende;
+    const auto loeschen = [&](QDialog& statistik) {
+        statistik.findChild<QPushButton*>(QStringLiteral("cmd_loeschen"))->click();
+        staende.append(stand());
+    };
+    std::deque<Spieler::Schritt> schritte(versuche, loeschen);
+    schritte.push_back([&](QDialog&) { behoben(); });
+    schritte.push_back(loeschen);
+    spieler_->schritte(std::move(schritte));
+    fenster.findChild<QAction*>(QStringLiteral("mnu_Statistik"))->trigger();
+
+    QVERIFY(spieler_->fertig());
+    QCOMPARE(spieler_->meldungen.size(), versuche);
+    for (const Meldung& meldung : std::as_const(spieler_->meldungen)) {
+        QCOMPARE(meldung.text, erwartet.text);
+        QCOMPARE(meldung.symbol, erwartet.symbol);
+    }
+    QCOMPARE(staende.size(), versuche + 1);
+    for (int versuch = 0; versuch < versuche; ++versuch) {
+        QCOMPARE(staende[versuch].inhalt, vorher.inhalt);
+        QCOMPARE(staende[versuch].eintraege, vorher.eintraege);
+    }
+    QCOMPARE(staende.back().inhalt, QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+    QCOMPARE(staende.back().eintraege, nur_die_datei);
+}
+
+QTEST_MAIN(TestSpeicherfehlerFenster)
+#include "test_speicherfehler_fenster.moc"
