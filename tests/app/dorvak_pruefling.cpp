@@ -1,0 +1,202 @@
+// Dorvak as a process under test: the real start-up and ending with scripted dice and the
+// real clock, driven from inside by a timer, reporting on stdout. Runs in the current
+// directory on its Dorvak_.dat.
+//   dorvak_pruefling ende ZUSTAND WEG
+//     reaches ZUSTAND (ruhe, wurf, statistik, regeln, meldung), prints BEREIT, then ends by
+//     WEG: menue ("&beenden"), schliessfeld (the window system's close), aussen (a signal
+//     the test sends); a roll from field 0 with dice 80 and 80 flashes 81 fields, 6 s
+//   dorvak_pruefling datei
+//     prints the counters, answers every message box, plays one game (field 30, dice 5
+//     and 36: won at once), reads the statistics window and ends by the menu
+// Lines: GEZEIGT (main window visible), BEREIT, ZAEHLER g v r s (held before the game),
+// MELDUNG s text (a message box, s = 1 when the main window was visible), STATISTIK g v r s
+// (the statistics window's counts), SPITZE_KIB n (peak resident memory once the loop ended).
+#include "app/start.h"
+#include "tests/core/aufzeichnende_ansicht.h"
+
+#include "info_pages/infoseiten.h"
+#include "main_window/frm_dorvak.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <iostream>
+
+#include <sys/resource.h>
+
+namespace {
+
+void zeile(const QString& text) {
+    std::cout << text.toStdString() << std::endl;
+}
+
+template <typename T> T& kind(QObject& eltern, const char* name) {
+    T* gefunden = eltern.findChild<T*>(QLatin1String(name));
+    if (!gefunden)
+        qFatal("%s fehlt", name);
+    return *gefunden;
+}
+
+frm_Dorvak* hauptfenster() {
+    for (QWidget* fenster : QApplication::topLevelWidgets())
+        if (auto* dorvak = qobject_cast<frm_Dorvak*>(fenster))
+            return dorvak;
+    return nullptr;
+}
+
+long spitze_kib() {
+    rusage verbrauch{};
+    if (::getrusage(RUSAGE_SELF, &verbrauch) != 0)
+        return -1;
+    return verbrauch.ru_maxrss;
+}
+
+class Treiber : public QObject {
+  public:
+    Treiber(Skript_Zufallsquelle& quelle, QStringList auftrag)
+        : quelle_(quelle), auftrag_(std::move(auftrag)) {
+        connect(&takt_, &QTimer::timeout, this, &Treiber::pruefen);
+        takt_.start(10);
+    }
+
+  private:
+    // Pending events, such as the load warning a shown window posts, have run by then.
+    static constexpr int takte_nach_dem_zeigen = 5;
+
+    void pruefen();
+    void ende_pruefen(frm_Dorvak& fenster, QWidget* modal);
+    void datei_pruefen(frm_Dorvak& fenster, QWidget* modal);
+    void zustand_herstellen(frm_Dorvak& fenster);
+    bool zustand_erreicht(frm_Dorvak& fenster, QWidget* modal) const;
+    void beenden(frm_Dorvak& fenster);
+    void beenden_ueber_menue(frm_Dorvak& fenster);
+    void spielen(frm_Dorvak& fenster, int feld, int q1, int q2);
+
+    Skript_Zufallsquelle& quelle_;
+    QStringList auftrag_;
+    QTimer takt_;
+    int takte_ = 0;
+    int schritt_ = 0;
+};
+
+void Treiber::pruefen() {
+    frm_Dorvak* fenster = hauptfenster();
+    if (!fenster || !fenster->isVisible())
+        return;
+    if (takte_++ == 0)
+        zeile(QStringLiteral("GEZEIGT"));
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auftrag_.value(0) == QLatin1String("ende"))
+        ende_pruefen(*fenster, modal);
+    else
+        datei_pruefen(*fenster, modal);
+}
+
+void Treiber::ende_pruefen(frm_Dorvak& fenster, QWidget* modal) {
+    if (schritt_ == 0 && takte_ > takte_nach_dem_zeigen) {
+        schritt_ = 1;
+        zustand_herstellen(fenster);
+    } else if (schritt_ == 1 && zustand_erreicht(fenster, modal)) {
+        schritt_ = 2;
+        zeile(QStringLiteral("BEREIT"));
+        beenden(fenster);
+    }
+}
+
+// Commands that open a nested loop run from their own timer, so this one keeps ticking.
+void Treiber::zustand_herstellen(frm_Dorvak& fenster) {
+    const QString zustand = auftrag_.value(1);
+    if (zustand == QLatin1String("wurf"))
+        QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 0, 80, 80); });
+    else if (zustand == QLatin1String("statistik"))
+        QTimer::singleShot(0, &kind<QAction>(fenster, "mnu_Statistik"), &QAction::trigger);
+    else if (zustand == QLatin1String("regeln"))
+        QTimer::singleShot(0, &kind<QAction>(fenster, "mnu_Regeln"), &QAction::trigger);
+}
+
+bool Treiber::zustand_erreicht(frm_Dorvak& fenster, QWidget* modal) const {
+    const QString zustand = auftrag_.value(1);
+    if (zustand == QLatin1String("wurf"))
+        return kind<QLabel>(fenster, "lbl_gew").text() == QLatin1String("Spieler") &&
+               !kind<QLabel>(fenster, "lbl_Spieler").text().isEmpty();
+    if (zustand == QLatin1String("statistik"))
+        return dynamic_cast<frm_Statistik*>(modal) && modal->isVisible();
+    if (zustand == QLatin1String("regeln"))
+        return dynamic_cast<frm_Regeln*>(modal) && modal->isVisible();
+    if (zustand == QLatin1String("meldung"))
+        return qobject_cast<QMessageBox*>(modal) && modal->isVisible();
+    return zustand == QLatin1String("ruhe");
+}
+
+void Treiber::beenden(frm_Dorvak& fenster) {
+    const QString weg = auftrag_.value(2);
+    if (weg == QLatin1String("menue"))
+        beenden_ueber_menue(fenster);
+    else if (weg == QLatin1String("schliessfeld"))
+        // The way a window manager's close arrives; a message box of the ending may open.
+        QTimer::singleShot(0, &fenster, [&fenster] { fenster.windowHandle()->close(); });
+}
+
+void Treiber::beenden_ueber_menue(frm_Dorvak& fenster) {
+    QTimer::singleShot(0, &kind<QAction>(fenster, "mnu_exit"), &QAction::trigger);
+}
+
+void Treiber::datei_pruefen(frm_Dorvak& fenster, QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        zeile(QStringLiteral("MELDUNG %1 %2")
+                  .arg(fenster.isVisible() ? 1 : 0)
+                  .arg(box->text().simplified()));
+        box->accept();
+        return;
+    }
+    if (schritt_ == 0 && takte_ > takte_nach_dem_zeigen) {
+        schritt_ = 1;
+        const Spielstatistik& s = fenster.zustand().statistik;
+        zeile(QStringLiteral("ZAEHLER %1 %2 %3 %4")
+                  .arg(s.gewonnene_partien)
+                  .arg(s.verlorene_partien)
+                  .arg(s.remis_partien)
+                  .arg(s.gesamte_partien));
+        QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 30, 5, 36); });
+    } else if (auto* statistik = dynamic_cast<frm_Statistik*>(modal); statistik && schritt_ == 1) {
+        QStringList zahlen;
+        for (const char* name : {"lbl_Anzahl_0", "lbl_Anzahl_1", "lbl_Anzahl_2", "lbl_Anzahl_3"})
+            zahlen << kind<QLabel>(*statistik, name).text().trimmed();
+        // The window fills its labels when it first paints.
+        if (zahlen.contains(QString()))
+            return;
+        schritt_ = 2;
+        zeile(QStringLiteral("STATISTIK ") + zahlen.join(QLatin1Char(' ')));
+        statistik->accept();
+    } else if (schritt_ == 2 && !modal) {
+        schritt_ = 3;
+        beenden_ueber_menue(fenster);
+    }
+}
+
+// Returns only when the roll has ended, after the statistics window it opens.
+void Treiber::spielen(frm_Dorvak& fenster, int feld, int q1, int q2) {
+    auto& felder = kind<QButtonGroup>(fenster, "cmd_Zahlenfelder");
+    QTest::mouseClick(felder.button(feld), Qt::LeftButton);
+    quelle_.zahlen(q1, q2);
+    QTest::mouseClick(&kind<QPushButton>(fenster, "cmd_wuerfeln"), Qt::LeftButton);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication anwendung(argc, argv);
+    Skript_Zufallsquelle quelle;
+    Monotone_Uhr uhr;
+    Treiber treiber(quelle, QApplication::arguments().mid(1));
+    const int status = dorvak_ausfuehren(quelle, uhr, "Dorvak_.dat");
+    zeile(QStringLiteral("SPITZE_KIB %1").arg(spitze_kib()));
+    return status;
+}

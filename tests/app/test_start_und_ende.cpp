@@ -1,0 +1,389 @@
+// The program as a process: every way it ends in every state it can be in, and its start on
+// statistics files that are not as the game writes them.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+#ifdef UNTER_SANITIZERN
+// AddressSanitizer slows the start and adds its leak check to the end.
+constexpr qint64 start_frist_ms = 3000;
+constexpr qint64 ende_frist_ms = 1500;
+constexpr long speicher_grenze_kib = 300 * 1024;
+#else
+constexpr qint64 start_frist_ms = 1000;
+constexpr qint64 ende_frist_ms = 500;
+constexpr long speicher_grenze_kib = 150 * 1024;
+#endif
+
+const QString dateiname = QStringLiteral("Dorvak_.dat");
+const QByteArray gespeichert = "3\r\n4\r\n5\r\n12\r\n";
+
+using Zaehlerwerte = QList<qint64>;
+
+QByteArray dateitext(const Zaehlerwerte& werte) {
+    QByteArray text;
+    for (const qint64 wert : werte)
+        text += QByteArray::number(wert) + "\r\n";
+    return text;
+}
+
+// What the file holds, or how it is not a regular file.
+QByteArray dateistand(const QString& pfad) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &status) != 0)
+        return "fehlt";
+    if (S_ISLNK(status.st_mode))
+        return "Verknüpfung auf " + QFile::encodeName(QFileInfo(pfad).symLinkTarget());
+    if (S_ISFIFO(status.st_mode))
+        return "FIFO";
+    if (S_ISDIR(status.st_mode))
+        return "Verzeichnis";
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return "nicht lesbar";
+    return datei.readAll();
+}
+
+// The harness in `ordner`, started with the signals at their defaults; `ignoriert` starts it
+// with that signal ignored, as nohup does with SIGHUP.
+class Pruefling {
+  public:
+    Pruefling(const QString& ordner, const QStringList& argumente, int ignoriert = 0) {
+        prozess.setProgram(QStringLiteral(PRUEFLING));
+        prozess.setArguments(argumente);
+        prozess.setWorkingDirectory(ordner);
+        prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        prozess.setProcessEnvironment(umgebung);
+        prozess.setChildProcessModifier([ignoriert] {
+            for (const int nummer : {SIGTERM, SIGHUP, SIGINT})
+                ::signal(nummer, nummer == ignoriert ? SIG_IGN : SIG_DFL);
+            sigset_t keine;
+            ::sigemptyset(&keine);
+            ::sigprocmask(SIG_SETMASK, &keine, nullptr);
+        });
+        seit_start_.start();
+        prozess.start();
+    }
+    ~Pruefling() {
+        if (prozess.state() != QProcess::NotRunning) {
+            prozess.kill();
+            prozess.waitForFinished(5000);
+        }
+    }
+
+    // Waits for a line that starts with `anfang`; returns how long after the start it came,
+    // or -1.
+    qint64 warten_auf(const QString& anfang, int ms) {
+        QDeadlineTimer frist(ms);
+        for (;;) {
+            while (prozess.canReadLine()) {
+                zeilen << QString::fromUtf8(prozess.readLine()).chopped(1);
+                if (zeilen.last().startsWith(anfang))
+                    return seit_start_.elapsed();
+            }
+            if (frist.hasExpired() || prozess.state() == QProcess::NotRunning)
+                return -1;
+            prozess.waitForReadyRead(static_cast<int>(std::max<qint64>(1, frist.remainingTime())));
+        }
+    }
+
+    // Waits for the end and takes the rest of the output; false when it did not come.
+    bool ende_abwarten(int ms) {
+        const bool beendet = prozess.waitForFinished(ms);
+        while (prozess.canReadLine())
+            zeilen << QString::fromUtf8(prozess.readLine()).chopped(1);
+        return beendet;
+    }
+
+    bool signal_senden(int nummer) {
+        return ::kill(static_cast<pid_t>(prozess.processId()), nummer) == 0;
+    }
+
+    // The words of the first line that starts with `anfang`, without it.
+    QStringList werte(const QString& anfang) const {
+        for (const QString& z : zeilen)
+            if (z.startsWith(anfang + QLatin1Char(' ')))
+                return z.mid(anfang.size() + 1).split(QLatin1Char(' '));
+        return {};
+    }
+
+    QProcess prozess;
+    QStringList zeilen;
+
+  private:
+    QElapsedTimer seit_start_;
+};
+
+Zaehlerwerte zahlen_aus(const QStringList& woerter) {
+    Zaehlerwerte zahlen;
+    for (const QString& wort : woerter) {
+        bool ok = false;
+        zahlen << wort.toLongLong(&ok);
+        if (!ok)
+            return {};
+    }
+    return zahlen;
+}
+
+// The counters after one more game won, as the statistics window shows them: counting
+// stops at the largest value, and all games are the others' sum held to the type's range.
+Zaehlerwerte nach_einem_sieg(Zaehlerwerte z) {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    if (z[0] < max)
+        ++z[0];
+    __extension__ const __int128 summe = static_cast<__int128>(z[0]) + z[1] + z[2];
+    z[3] = summe > max ? max : summe < min ? min : static_cast<qint64>(summe);
+    return z;
+}
+
+QStringList uebrige_eintraege(const QString& ordner, const QStringList& erwartet) {
+    QStringList uebrig = QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                QDir::NoDotAndDotDot);
+    for (const QString& name : erwartet)
+        uebrig.removeAll(name);
+    return uebrig;
+}
+
+// How a row's statistics file is made.
+enum Art { regulaer, luecke_1_gib, verknuepfung, fifo, verzeichnis, schleife };
+
+} // namespace
+
+class TestStartUndEnde : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void enden_data();
+    void enden();
+    void feindliche_dateien_data();
+    void feindliche_dateien();
+};
+
+void TestStartUndEnde::enden_data() {
+    QTest::addColumn<QString>("zustand");
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<int>("signalnummer");
+    QTest::addColumn<int>("beim_start_ignoriert");
+
+    // The menu and the close box are out of reach while a modal window is open.
+    for (const char* zustand : {"ruhe", "wurf"}) {
+        QTest::addRow("&beenden, %s", zustand) << zustand << "menue" << 0 << 0;
+        QTest::addRow("Schließfeld, %s", zustand) << zustand << "schliessfeld" << 0 << 0;
+    }
+    const std::array<std::pair<const char*, int>, 4> signale{
+        {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGKILL", SIGKILL}}};
+    for (const char* zustand : {"ruhe", "wurf", "statistik", "regeln", "meldung"})
+        for (const auto& [name, nummer] : signale)
+            QTest::addRow("%s, %s", name, zustand) << zustand << "aussen" << nummer << 0;
+    // nohup starts a program with SIGHUP ignored; it must stay so.
+    const char* nohup = "SIGHUP unter nohup, dann SIGTERM, wurf";
+    QTest::newRow(nohup) << "wurf"
+                         << "aussen" << SIGHUP << SIGHUP;
+}
+
+// The counters on file are 3 4 5 12, or, for the state with the load warning, a FIFO that
+// cannot be read and gives 0. Every ending but SIGKILL saves the counters held before the
+// unfinished roll; SIGKILL leaves the file as it was.
+void TestStartUndEnde::enden() {
+    QFETCH(QString, zustand);
+    QFETCH(QString, weg);
+    QFETCH(int, signalnummer);
+    QFETCH(int, beim_start_ignoriert);
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString pfad = ordner.filePath(dateiname);
+    QByteArray erwartet = gespeichert;
+    if (zustand == QLatin1String("meldung")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        erwartet = dateitext({0, 0, 0, 0});
+    } else {
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        QCOMPARE(datei.write(gespeichert), gespeichert.size());
+    }
+    const QByteArray vorher = dateistand(pfad);
+
+    Pruefling pruefling(ordner.path(), {QStringLiteral("ende"), zustand, weg},
+                        beim_start_ignoriert);
+    QVERIFY2(pruefling.warten_auf(QStringLiteral("BEREIT"), 20000) >= 0,
+             qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+    QElapsedTimer dauer;
+    dauer.start();
+    if (beim_start_ignoriert) {
+        QVERIFY(pruefling.signal_senden(beim_start_ignoriert));
+        QVERIFY2(!pruefling.ende_abwarten(2 * ende_frist_ms), "ignored signal ended the program");
+        signalnummer = SIGTERM;
+        dauer.start();
+    }
+    if (signalnummer)
+        QVERIFY(pruefling.signal_senden(signalnummer));
+
+    QVERIFY2(pruefling.ende_abwarten(10000), "still running after 10 s");
+    const qint64 ms = dauer.elapsed();
+    qInfo("%s: beendet nach %lld ms", QTest::currentDataTag(), ms);
+    QVERIFY2(ms < ende_frist_ms, qPrintable(QString::number(ms)));
+
+    if (signalnummer == SIGKILL) {
+        QCOMPARE(pruefling.prozess.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(dateistand(pfad), vorher);
+    } else {
+        QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(pruefling.prozess.exitCode(), 0);
+        QCOMPARE(dateistand(pfad), erwartet);
+        QVERIFY(!pruefling.werte(QStringLiteral("SPITZE_KIB")).isEmpty());
+    }
+    QCOMPARE(uebrige_eintraege(ordner.path(), {dateiname}), QStringList());
+}
+
+void TestStartUndEnde::feindliche_dateien_data() {
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QByteArray>("inhalt"); // the content, or a link's target
+    QTest::addColumn<Zaehlerwerte>("erwartet");
+    QTest::addColumn<bool>("lesefehler");
+
+    const auto datei = [](const char* name, const QByteArray& text, const Zaehlerwerte& werte) {
+        QTest::newRow(name) << int(regulaer) << text << werte << false;
+    };
+    const auto nicht_lesbar = [](const char* name, Art art, const QByteArray& ziel = {}) {
+        QTest::newRow(name) << int(art) << ziel << Zaehlerwerte{0, 0, 0, 0} << true;
+    };
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+
+    datei("leer", "", {0, 0, 0, 0});
+    datei("eine Zeile", "7\r\n", {7, 0, 0, 0});
+    datei("zwei Zeilen", "7\r\n8\r\n", {7, 8, 0, 0});
+    datei("drei Zeilen", "7\r\n8\r\n9\r\n", {7, 8, 9, 0});
+    datei("fünf Zeilen", "1\r\n2\r\n3\r\n6\r\n99\r\n", {1, 2, 3, 6});
+    datei("Wörter", "viele\r\nSpiele\r\nnull\r\nnichts\r\n", {0, 0, 0, 0});
+    // Octal escapes, since a hex escape would swallow the digit after it.
+    const char muell[] = "\0\1\3777\r\n\0\r\n5\r\n\376\377\0";
+    datei("Binärmüll mit NUL", QByteArray(muell, sizeof muell - 1), {0, 0, 5, 0});
+    datei("UTF-8-BOM", "\357\273\2774\r\n5\r\n6\r\n15\r\n", {4, 5, 6, 15});
+    datei("nur CR", "4\r5\r6\r15\r", {4, 5, 6, 15});
+    datei("nur LF", "4\n5\n6\n15\n", {4, 5, 6, 15});
+    datei("gemischte Zeilenenden", "4\r\n5\n6\r15\r\n", {4, 5, 6, 15});
+    datei("LF vor CR sind zwei Zeilenenden", "4\n\r5\r\n6\r\n15\r\n", {4, 0, 5, 6});
+    datei("Leerzeichen und Tabs", " 4 \r\n\t5\t\r\n \t \r\n15  \r\n", {4, 5, 0, 15});
+    datei("ohne letzten Zeilenumbruch", "4\r\n5\r\n6\r\n15", {4, 5, 6, 15});
+    datei("führende Nullen", "004\r\n0005\r\n-06\r\n" + QByteArray(40, '0') + "15\r\n",
+          {4, 5, -6, 15});
+    datei("Vorzeichen", "+5\r\n-3\r\n-0\r\n+0\r\n", {0, -3, 0, 0});
+    datei("Brüche", "1.5\r\n2,5\r\n.5\r\n3.\r\n", {0, 0, 0, 0});
+    datei("Exponenten", "1e3\r\n1E3\r\n2e0\r\n0x10\r\n", {0, 0, 0, 0});
+    datei("an den Grenzen von int64",
+          "9223372036854775807\r\n-9223372036854775808\r\n9223372036854775807\r\n"
+          "9223372036854775807\r\n",
+          {max, min, max, max});
+    datei("größte Werte überall", QByteArray("9223372036854775807\r\n").repeated(4),
+          {max, max, max, max});
+    datei("eins jenseits der Grenzen", "9223372036854775808\r\n-9223372036854775809\r\n5\r\n5\r\n",
+          {0, 0, 5, 5});
+    datei("10000 Ziffern", "1" + QByteArray(9999, '0') + "\r\n5\r\n6\r\n11\r\n", {0, 5, 6, 11});
+    QTest::newRow("1 GiB mit Loch") << int(luecke_1_gib) << QByteArray("4\r\n5\r\n6\r\n15\r\n")
+                                    << Zaehlerwerte{4, 5, 6, 15} << false;
+    nicht_lesbar("Verknüpfung auf /dev/zero", verknuepfung, "/dev/zero");
+    nicht_lesbar("FIFO", fifo);
+    nicht_lesbar("Verzeichnis", verzeichnis);
+    nicht_lesbar("hängende Verknüpfung", verknuepfung, "nirgends");
+    nicht_lesbar("Verknüpfungsschleife", schleife);
+}
+
+// Whatever the file, the game starts within the time limit and in bounded memory, shows the
+// counters the reading rules give, warns once the window is visible when it could not read
+// the file, counts one game without overflow and ends cleanly with the file saved.
+void TestStartUndEnde::feindliche_dateien() {
+    QFETCH(int, art);
+    QFETCH(QByteArray, inhalt);
+    QFETCH(Zaehlerwerte, erwartet);
+    QFETCH(bool, lesefehler);
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString pfad = ordner.filePath(dateiname);
+    const QByteArray name = QFile::encodeName(pfad);
+    QStringList eigene{dateiname};
+    switch (art) {
+    case regulaer:
+    case luecke_1_gib: {
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        QCOMPARE(datei.write(inhalt), inhalt.size());
+        if (art == luecke_1_gib)
+            QVERIFY(datei.resize(qint64{1} << 30));
+        break;
+    }
+    case verknuepfung:
+        QCOMPARE(::symlink(inhalt.constData(), name.constData()), 0);
+        break;
+    case fifo:
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        break;
+    case verzeichnis:
+        QVERIFY(QDir(ordner.path()).mkdir(dateiname));
+        break;
+    case schleife:
+        QCOMPARE(::symlink("Schleife", name.constData()), 0);
+        QCOMPARE(::symlink(name.constData(), ordner.filePath("Schleife").toUtf8().constData()), 0);
+        eigene << QStringLiteral("Schleife");
+        break;
+    }
+
+    Pruefling pruefling(ordner.path(), {QStringLiteral("datei")});
+    const qint64 start_ms = pruefling.warten_auf(QStringLiteral("GEZEIGT"), 20000);
+    QVERIFY2(start_ms >= 0, qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+    QVERIFY2(pruefling.ende_abwarten(20000), qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+    const QString ausgabe = pruefling.zeilen.join(QLatin1Char('|'));
+    QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(pruefling.prozess.exitCode(), 0);
+    const long spitze = pruefling.werte(QStringLiteral("SPITZE_KIB")).value(0).toLong();
+    qInfo("%s: Fenster nach %lld ms, Spitze %ld KiB", QTest::currentDataTag(), start_ms, spitze);
+    QVERIFY2(start_ms < start_frist_ms, qPrintable(QString::number(start_ms)));
+    QVERIFY2(spitze > 0 && spitze < speicher_grenze_kib, qPrintable(QString::number(spitze)));
+
+    QCOMPARE(zahlen_aus(pruefling.werte(QStringLiteral("ZAEHLER"))), erwartet);
+    const Zaehlerwerte nachher = nach_einem_sieg(erwartet);
+    QCOMPARE(zahlen_aus(pruefling.werte(QStringLiteral("STATISTIK"))), nachher);
+
+    const QString lesemeldung =
+        QStringLiteral("MELDUNG 1 Die Statistik konnte nicht aus der Datei „Dorvak_.dat“ "
+                       "gelesen werden: ");
+    const auto meldung = std::find_if(pruefling.zeilen.begin(), pruefling.zeilen.end(),
+                                      [](const QString& z) { return z.startsWith("MELDUNG"); });
+    if (lesefehler) {
+        QVERIFY2(meldung != pruefling.zeilen.end() && meldung->startsWith(lesemeldung),
+                 qPrintable(ausgabe));
+        QVERIFY(pruefling.zeilen.indexOf(QStringLiteral("GEZEIGT")) <
+                meldung - pruefling.zeilen.begin());
+    } else {
+        QVERIFY2(meldung == pruefling.zeilen.end(), qPrintable(ausgabe));
+    }
+
+    if (art == verzeichnis) {
+        // Nothing can replace a directory: the save fails, says so, and the game still ends.
+        QVERIFY2(ausgabe.contains(QStringLiteral("MELDUNG 1 Die Statistik konnte nicht in der "
+                                                 "Datei „Dorvak_.dat“ gespeichert werden: ")),
+                 qPrintable(ausgabe));
+        QCOMPARE(dateistand(pfad), QByteArray("Verzeichnis"));
+    } else {
+        QCOMPARE(dateistand(pfad), dateitext(nachher));
+    }
+    QCOMPARE(uebrige_eintraege(ordner.path(), eigene), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestStartUndEnde)
+#include "test_start_und_ende.moc"
