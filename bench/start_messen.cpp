@@ -28,6 +28,7 @@ namespace {
 
 struct Start {
     double ms = 0;      // from before the fork to the end of the first paint
+    double cpu_ms = 0;  // the child's CPU time until then
     double hwm_mib = 0; // peak resident memory until then
     int breite = 0;
     int hoehe = 0;
@@ -75,14 +76,15 @@ Start starten(const fs::path& programm, const std::vector<std::string>& argument
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         abbrechen(programm.filename().string() + " ended with status " + std::to_string(status));
 
-    long long gemalt_ns = 0;
+    long long gemalt_ns = 0, cpu_ns = 0;
     long hwm_kib = 0;
     Start start;
-    if (std::sscanf(ausgabe.c_str(), "erstes_bild %lld %ld %d %d", &gemalt_ns, &hwm_kib,
-                    &start.breite, &start.hoehe) != 4 ||
+    if (std::sscanf(ausgabe.c_str(), "erstes_bild %lld %lld %ld %d %d", &gemalt_ns, &cpu_ns,
+                    &hwm_kib, &start.breite, &start.hoehe) != 5 ||
         hwm_kib <= 0)
         abbrechen(programm.filename().string() + " reported no first paint: " + ausgabe);
     start.ms = bench::in_ms(std::chrono::nanoseconds{gemalt_ns} - beginn);
+    start.cpu_ms = bench::in_ms(std::chrono::nanoseconds{cpu_ns});
     start.hwm_mib = static_cast<double>(hwm_kib) / 1024.0;
     return start;
 }
@@ -116,6 +118,7 @@ int main(int argc, char* argv[]) {
     starten(minimal, groesse, ordner);
 
     std::vector<double> zeit_dorvak, zeit_minimal, zeit_verhaeltnis;
+    std::vector<double> cpu_dorvak, cpu_minimal, cpu_verhaeltnis;
     std::vector<double> hwm_dorvak, hwm_minimal, hwm_verhaeltnis;
     for (int lauf = 0; lauf < laeufe; ++lauf) {
         Start d, m;
@@ -126,11 +129,16 @@ int main(int argc, char* argv[]) {
             m = starten(minimal, groesse, ordner);
             d = starten(dorvak, {}, ordner);
         }
-        std::fprintf(stderr, "Lauf %d (%s): Dorvak %.1f ms %.1f MiB, minimal %.1f ms %.1f MiB\n",
-                     lauf + 1, name.c_str(), d.ms, d.hwm_mib, m.ms, m.hwm_mib);
+        std::fprintf(stderr,
+                     "Lauf %d (%s): Dorvak %.1f ms, CPU %.1f ms, %.1f MiB; "
+                     "minimal %.1f ms, CPU %.1f ms, %.1f MiB\n",
+                     lauf + 1, name.c_str(), d.ms, d.cpu_ms, d.hwm_mib, m.ms, m.cpu_ms, m.hwm_mib);
         zeit_dorvak.push_back(d.ms);
         zeit_minimal.push_back(m.ms);
         zeit_verhaeltnis.push_back(d.ms / m.ms);
+        cpu_dorvak.push_back(d.cpu_ms);
+        cpu_minimal.push_back(m.cpu_ms);
+        cpu_verhaeltnis.push_back(d.cpu_ms / m.cpu_ms);
         hwm_dorvak.push_back(d.hwm_mib);
         hwm_minimal.push_back(m.hwm_mib);
         hwm_verhaeltnis.push_back(d.hwm_mib / m.hwm_mib);
@@ -143,6 +151,11 @@ int main(int argc, char* argv[]) {
                  bench::mit_spanne(bench::auswerten(zeit_dorvak), 1, " ms"),
                  bench::mit_spanne(bench::auswerten(zeit_minimal), 1, " ms") + ", " + fenster,
                  bench::mit_spanne(bench::auswerten(zeit_verhaeltnis), 3), "≤ 1.15", laeufe);
+    // CPU time says the same with less of the noise other processes add to the wall time.
+    bench::zeile("CPU-Zeit bis erstes Bild (" + name + ")",
+                 bench::mit_spanne(bench::auswerten(cpu_dorvak), 1, " ms"),
+                 bench::mit_spanne(bench::auswerten(cpu_minimal), 1, " ms"),
+                 bench::mit_spanne(bench::auswerten(cpu_verhaeltnis), 3), "–", laeufe);
     bench::zeile("Spitzenspeicher VmHWM (" + name + ")",
                  bench::mit_spanne(bench::auswerten(hwm_dorvak), 1, " MiB"),
                  bench::mit_spanne(bench::auswerten(hwm_minimal), 1, " MiB"),

@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     QWidget fenster;
     fenster.resize(pixel(argv[1]), pixel(argv[2]));
     QLabel label(QStringLiteral("Dorvak"), &fenster);
-    Erstes_Bild bild(fenster);
+    Erstes_Bild bild;
     fenster.show();
     return QApplication::exec();
 }
