@@ -88,15 +88,26 @@ class Treiber : public QObject {
 
 void Treiber::pruefen() {
     frm_Dorvak* fenster = hauptfenster();
-    if (!fenster || !fenster->isVisible())
+    if (!fenster)
         return;
-    if (takte_++ == 0)
+    if (fenster->isVisible() && takte_++ == 0)
         zeile(QStringLiteral("GEZEIGT"));
     QWidget* modal = QApplication::activeModalWidget();
-    if (auftrag_.value(0) == QLatin1String("ende"))
-        ende_pruefen(*fenster, modal);
-    else
+    const bool datei = auftrag_.value(0) == QLatin1String("datei");
+    // Answered even before the main window shows, so a box that comes too early is reported.
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box && datei) {
+        zeile(QStringLiteral("MELDUNG %1 %2")
+                  .arg(fenster->isVisible() ? 1 : 0)
+                  .arg(box->text().simplified()));
+        box->accept();
+        return;
+    }
+    if (!fenster->isVisible())
+        return;
+    if (datei)
         datei_pruefen(*fenster, modal);
+    else
+        ende_pruefen(*fenster, modal);
 }
 
 void Treiber::ende_pruefen(frm_Dorvak& fenster, QWidget* modal) {
@@ -149,13 +160,6 @@ void Treiber::beenden_ueber_menue(frm_Dorvak& fenster) {
 }
 
 void Treiber::datei_pruefen(frm_Dorvak& fenster, QWidget* modal) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        zeile(QStringLiteral("MELDUNG %1 %2")
-                  .arg(fenster.isVisible() ? 1 : 0)
-                  .arg(box->text().simplified()));
-        box->accept();
-        return;
-    }
     if (schritt_ == 0 && takte_ > takte_nach_dem_zeigen) {
         schritt_ = 1;
         const Spielstatistik& s = fenster.zustand().statistik;
