@@ -1,17 +1,20 @@
 #include "zeichenflaeche.h"
 
 #include "qfarbe.h"
+#include "twips.h"
 #include "zeichnungen.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
 
-void emblem_auftragen(QImage& bild) {
-    QPainter maler(&bild);
-    twips_einstellen(maler);
-    emblem_zeichnen(maler, 600, 1300, 200, emblemfarbe);
-}
+// Boxes that hold the emblem and the three dice, with room to spare for the lines: the
+// paints a flashing field causes miss both and draw only the back colour. A backing image
+// of the whole area would cost a megabyte, and blending it in at full size starts Qt's
+// painting threads.
+const QRect emblemkasten = px_rechteck(150, 860, 900, 900).toAlignedRect();
+const QRect wuerfelkasten = px_rechteck(1200, 6860, 1400, 440).toAlignedRect();
 
 } // namespace
 
@@ -19,38 +22,17 @@ Zeichenflaeche::Zeichenflaeche(QWidget* eltern) : QWidget(eltern) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void Zeichenflaeche::wuerfel_anzeigen(const Augen& alt, const Augen& neu) {
-    // Before the first paint there is no image yet; it will be built with `neu`.
-    if (!bild_.isNull()) {
-        QPainter maler(&bild_);
-        twips_einstellen(maler);
-        wuerfel_umzeichnen(maler, alt, neu);
-    }
+void Zeichenflaeche::wuerfel_anzeigen(const Augen& /*alt*/, const Augen& neu) {
     augen_ = neu;
-    update();
+    update(wuerfelkasten);
 }
 
-void Zeichenflaeche::paintEvent(QPaintEvent*) {
-    // Qt reports no change of the pixel ratio, so it is checked whenever the area paints.
-    const qreal verhaeltnis = devicePixelRatioF();
-    if (bild_.isNull() || bild_.devicePixelRatio() != verhaeltnis ||
-        bild_.size() != size() * verhaeltnis)
-        bild_neu_anlegen(verhaeltnis);
-    if (!emblem_gezeichnet_) {
-        emblem_gezeichnet_ = true;
-        emblem_auftragen(bild_);
-    }
+void Zeichenflaeche::paintEvent(QPaintEvent* ereignis) {
     QPainter maler(this);
-    maler.drawImage(QPoint(0, 0), bild_);
-}
-
-void Zeichenflaeche::bild_neu_anlegen(qreal verhaeltnis) {
-    bild_ = QImage(size() * verhaeltnis, QImage::Format_RGB32);
-    bild_.setDevicePixelRatio(verhaeltnis);
-    bild_.fill(qfarbe(fensterfarbe));
-    if (emblem_gezeichnet_)
-        emblem_auftragen(bild_);
-    QPainter maler(&bild_);
+    maler.fillRect(ereignis->rect(), qfarbe(fensterfarbe));
     twips_einstellen(maler);
-    wuerfel_umzeichnen(maler, Augen{}, augen_);
+    if (ereignis->region().intersects(emblemkasten))
+        emblem_zeichnen(maler, 600, 1300, 200, emblemfarbe);
+    if (ereignis->region().intersects(wuerfelkasten))
+        wuerfel_umzeichnen(maler, Augen{}, augen_);
 }
