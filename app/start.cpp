@@ -1,4 +1,4 @@
-// The program's run: Qt's German texts, the main window, the ending by signals and the event loop.
+// The program's run: German Qt texts, the main window, the ending by signals, the event loop.
 #include "start.h"
 
 #include "signale.h"
@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <utility>
 
 int dorvak_ausfuehren(Zufallsquelle& quelle, Uhr& uhr,
                       const std::filesystem::path& statistikdatei) {
@@ -25,9 +27,17 @@ int dorvak_ausfuehren(Zufallsquelle& quelle, Uhr& uhr,
     // The window lives on the stack and is never deleted on close: a dialog it parents may
     // still be inside its exec() when the ending starts.
     frm_Dorvak fenster(quelle, uhr, statistikdatei);
-    // A signal closes the window like the menu's "&beenden" does; closeEvent saves.
-    if (const std::error_code fehler =
-            endsignale_umleiten(fenster, [&fenster] { fenster.close(); }))
+    // A signal closes the window like the menu's "&beenden" does; closeEvent saves. When the
+    // save fails, the ending waits for the player to read why; a further signal (a second
+    // Ctrl+C or kill) closes that message and lets the ending finish.
+    bool endet = false;
+    const auto beenden = [&fenster, &endet] {
+        if (!std::exchange(endet, true))
+            fenster.close();
+        else if (QWidget* meldung = QApplication::activeModalWidget())
+            meldung->close();
+    };
+    if (const std::error_code fehler = endsignale_umleiten(fenster, beenden))
         qWarning("Dorvak: SIGTERM, SIGHUP und SIGINT beenden das Spiel ohne zu speichern: %s",
                  fehler.message().c_str());
     fenster.show();

@@ -177,40 +177,53 @@ class TestStartUndEnde : public QObject {
 void TestStartUndEnde::enden_data() {
     QTest::addColumn<QString>("zustand");
     QTest::addColumn<QString>("weg");
+    QTest::addColumn<int>("erst_ohne_wirkung"); // a signal the program must outlive first
     QTest::addColumn<int>("signalnummer");
     QTest::addColumn<int>("beim_start_ignoriert");
 
     // The menu and the close box are out of reach while a modal window is open.
     for (const char* zustand : {"ruhe", "wurf"}) {
-        QTest::addRow("&beenden, %s", zustand) << zustand << "menue" << 0 << 0;
-        QTest::addRow("Schließfeld, %s", zustand) << zustand << "schliessfeld" << 0 << 0;
+        QTest::addRow("&beenden, %s", zustand) << zustand << "menue" << 0 << 0 << 0;
+        QTest::addRow("Schließfeld, %s", zustand) << zustand << "schliessfeld" << 0 << 0 << 0;
     }
     const std::array<std::pair<const char*, int>, 4> signale{
         {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGKILL", SIGKILL}}};
     for (const char* zustand : {"ruhe", "wurf", "statistik", "regeln", "meldung"})
         for (const auto& [name, nummer] : signale)
-            QTest::addRow("%s, %s", name, zustand) << zustand << "aussen" << nummer << 0;
+            QTest::addRow("%s, %s", name, zustand) << zustand << "aussen" << 0 << nummer << 0;
     // nohup starts a program with SIGHUP ignored; it must stay so.
     const char* nohup = "SIGHUP unter nohup, dann SIGTERM, wurf";
-    QTest::newRow(nohup) << "wurf"
-                         << "aussen" << SIGHUP << SIGHUP;
+    QTest::newRow(nohup) << QStringLiteral("wurf") << QStringLiteral("aussen") << SIGHUP << SIGTERM
+                         << SIGHUP;
+    // The save of the first SIGTERM fails and its message waits for the player; a second
+    // SIGTERM closes it.
+    const char* speicherfehler = "SIGTERM bei gescheitertem Speichern, dann noch einmal SIGTERM";
+    QTest::newRow(speicherfehler) << QStringLiteral("speicherfehler") << QStringLiteral("aussen")
+                                  << SIGTERM << SIGTERM << 0;
 }
 
-// The counters on file are 3 4 5 12, or, for the state with the load warning, a FIFO that
-// cannot be read and gives 0. Every ending but SIGKILL saves the counters held before the
+// The counters on file are 3 4 5 12. For the state with the load warning the file is a FIFO
+// that cannot be read, so the game holds 0; for the failing save it is a directory, which
+// nothing can replace. Every ending but SIGKILL saves the counters held before the
 // unfinished roll; SIGKILL leaves the file as it was.
 void TestStartUndEnde::enden() {
     QFETCH(QString, zustand);
     QFETCH(QString, weg);
+    QFETCH(int, erst_ohne_wirkung);
     QFETCH(int, signalnummer);
     QFETCH(int, beim_start_ignoriert);
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
     const QString pfad = ordner.filePath(dateiname);
     QByteArray erwartet = gespeichert;
+    QString pruefzustand = zustand;
     if (zustand == QLatin1String("meldung")) {
         QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
         erwartet = dateitext({0, 0, 0, 0});
+    } else if (zustand == QLatin1String("speicherfehler")) {
+        QVERIFY(QDir(ordner.path()).mkdir(dateiname));
+        erwartet = "Verzeichnis";
+        pruefzustand = QStringLiteral("meldung"); // the load warning is open
     } else {
         QFile datei(pfad);
         QVERIFY(datei.open(QIODevice::WriteOnly));
@@ -218,16 +231,15 @@ void TestStartUndEnde::enden() {
     }
     const QByteArray vorher = dateistand(pfad);
 
-    Pruefling pruefling(ordner.path(), {QStringLiteral("ende"), zustand, weg},
+    Pruefling pruefling(ordner.path(), {QStringLiteral("ende"), pruefzustand, weg},
                         beim_start_ignoriert);
     QVERIFY2(pruefling.warten_auf(QStringLiteral("BEREIT"), 20000) >= 0,
              qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     QElapsedTimer dauer;
     dauer.start();
-    if (beim_start_ignoriert) {
-        QVERIFY(pruefling.signal_senden(beim_start_ignoriert));
-        QVERIFY2(!pruefling.ende_abwarten(2 * ende_frist_ms), "ignored signal ended the program");
-        signalnummer = SIGTERM;
+    if (erst_ohne_wirkung) {
+        QVERIFY(pruefling.signal_senden(erst_ohne_wirkung));
+        QVERIFY2(!pruefling.ende_abwarten(2 * ende_frist_ms), "the first signal ended it");
         dauer.start();
     }
     if (signalnummer)
