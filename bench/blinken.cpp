@@ -1,7 +1,9 @@
 // Flash timing and CPU use while fields flash. The real main window plays one long roll
 // with the real clock, in turns with its own wait and with a reference wait that keeps
 // polling for events; prints how long each field shows yellow against the 70 ms the game
-// asks for, and CPU time per wall time against the polling reference.
+// asks for, and CPU time per wall time against the polling reference. A plain sleep of
+// 70 ms, as often as fields flash, shows in the same runs how late this machine wakes a
+// sleeping process at all.
 #include "messung.h"
 
 #include "main_window/frm_dorvak.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -122,6 +125,16 @@ Lauf wurf_messen(Warten warten, int spieler, int wuerfel) {
             static_cast<double>(cpu.count()) / static_cast<double>(wand.count())};
 }
 
+std::vector<double> schlaf_messen(std::size_t anzahl) {
+    std::vector<double> dauern_ms;
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const auto vorher = bench::monoton();
+        std::this_thread::sleep_for(blinkdauer);
+        dauern_ms.push_back(bench::in_ms(bench::monoton() - vorher));
+    }
+    return dauern_ms;
+}
+
 int ganzzahl(const QCommandLineParser& parser, const QString& name, int von, int bis) {
     bool ok = false;
     const int wert = parser.value(name).toInt(&ok);
@@ -152,8 +165,8 @@ int main(int argc, char* argv[]) {
     if (Skript_Zufallsquelle::positionen_fuer(wuerfel).first == 0)
         qFatal("no throw gives %d", wuerfel);
 
-    std::vector<double> mediane, laengste, cpu_schlafend, cpu_abfragend,
-        cpu_verhaeltnis;
+    std::vector<double> mediane, laengste, schlaf_mediane, schlaf_laengste, cpu_schlafend,
+        cpu_abfragend, cpu_verhaeltnis;
     for (int lauf = 0; lauf < laeufe; ++lauf) {
         // Alternating which wait goes first spreads any drift of the machine over both.
         const bool schlafend_zuerst = lauf % 2 == 0;
@@ -163,6 +176,9 @@ int main(int argc, char* argv[]) {
         abfragend = wurf_messen(Warten::abfragend, spieler, wuerfel);
         if (!schlafend_zuerst)
             schlafend = wurf_messen(Warten::schlafend, spieler, wuerfel);
+        const bench::Spanne schlaf = bench::auswerten(schlaf_messen(schlafend.gelbzeiten_ms.size()));
+        schlaf_mediane.push_back(schlaf.median);
+        schlaf_laengste.push_back(schlaf.groesste);
 
         const bench::Spanne gelb = bench::auswerten(schlafend.gelbzeiten_ms);
         mediane.push_back(gelb.median);
@@ -173,10 +189,12 @@ int main(int argc, char* argv[]) {
         const bench::Spanne gelb_abfragend = bench::auswerten(abfragend.gelbzeiten_ms);
         std::fprintf(stderr,
                      "Lauf %d: gelb Median %.2f ms, längste %.2f ms (Feld %d), CPU %.4f; "
-                     "abfragend: gelb Median %.2f ms, längste %.2f ms (Feld %d), CPU %.4f\n",
+                     "abfragend: gelb Median %.2f ms, längste %.2f ms (Feld %d), CPU %.4f; "
+                     "sleep_for: Median %.2f ms, längste %.2f ms\n",
                      lauf + 1, gelb.median, gelb.groesste, schlafend.laengstes_feld,
                      schlafend.cpu_anteil, gelb_abfragend.median, gelb_abfragend.groesste,
-                     abfragend.laengstes_feld, abfragend.cpu_anteil);
+                     abfragend.laengstes_feld, abfragend.cpu_anteil, schlaf.median,
+                     schlaf.groesste);
     }
 
     const double soll_ms = bench::in_ms(blinkdauer);
@@ -188,14 +206,18 @@ int main(int argc, char* argv[]) {
     const std::string soll = bench::zahl(soll_ms, 0) + " ms verlangt";
     const std::string felder = std::to_string(wuerfel - spieler + 1) + " Felder je Wurf";
     bench::zeile("Gelbzeit je Feld, Median (" + felder + ")",
-                 bench::mit_spanne(mediane_je_lauf, 2, " ms"), soll,
+                 bench::mit_spanne(mediane_je_lauf, 2, " ms"),
+                 soll + "; sleep_for(70 ms) allein " +
+                     bench::mit_spanne(bench::auswerten(schlaf_mediane), 2, " ms"),
                  bench::mit_spanne(relativ(mediane_je_lauf), 3), "≤ 71 ms", laeufe);
     // The largest of all flashes; the runs' largest in brackets.
     bench::zeile("Gelbzeit je Feld, längste",
                  bench::zahl(laengste_je_lauf.groesste, 2) + " ms (" +
                      bench::zahl(laengste_je_lauf.kleinste, 2) + "–" +
                      bench::zahl(laengste_je_lauf.groesste, 2) + ")",
-                 soll, bench::zahl(laengste_je_lauf.groesste / soll_ms, 3), "≤ 75 ms", laeufe);
+                 soll + "; sleep_for(70 ms) allein längste " +
+                     bench::zahl(bench::auswerten(schlaf_laengste).groesste, 2) + " ms",
+                 bench::zahl(laengste_je_lauf.groesste / soll_ms, 3), "≤ 75 ms", laeufe);
     bench::zeile("CPU-Zeit / Wandzeit im Wurf", bench::mit_spanne(bench::auswerten(cpu_schlafend), 4),
                  bench::mit_spanne(bench::auswerten(cpu_abfragend), 3) + " (Abfrageschleife)",
                  bench::mit_spanne(bench::auswerten(cpu_verhaeltnis), 4), "≤ 0.02", laeufe);

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs if needed, runs them all and prints one Markdown table of
+# their figures with the machine they ran on. Figures only: nothing here passes or fails
+# on time.
+#   bench/alle.sh [BUILD_DIR]        (default: build-bench beside this folder)
+# LAEUFE_START (20) and LAEUFE_BLINKEN (5) set the runs per comparison, SPIELE (10000) the
+# games of the long session. The runs' single figures go to BUILD_DIR/bench/protokoll.txt.
+set -euo pipefail
+
+quelle=$(cd "$(dirname "$0")/.." && pwd)
+bau=$(realpath -m "${1:-$quelle/build-bench}")
+laeufe_start=${LAEUFE_START:-20}
+laeufe_blinken=${LAEUFE_BLINKEN:-5}
+spiele=${SPIELE:-10000}
+
+fehler() {
+    echo "alle.sh: $*" >&2
+    exit 1
+}
+
+if [ ! -f "$bau/CMakeCache.txt" ]; then
+    cmake -S "$quelle" -B "$bau" -DCMAKE_BUILD_TYPE=Release >/dev/null || fehler "cmake scheitert"
+fi
+bauart=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$bau/CMakeCache.txt")
+case "$bauart" in
+Release | RelWithDebInfo) ;;
+*) echo "alle.sh: Achtung, Bauart „${bauart:-keine}“ statt Release: die Zahlen sind nicht vergleichbar" >&2 ;;
+esac
+cmake --build "$bau" -j2 --target bench_blinken bench_sitzung bench_start >/dev/null ||
+    fehler "Bauen scheitert"
+programme=$bau/bench
+protokoll=$programme/protokoll.txt
+: >"$protokoll"
+
+unset QT_SCALE_FACTOR QT_QPA_PLATFORM DISPLAY
+export LC_ALL=C.UTF-8
+
+xserver=
+arbeit=$(mktemp -d)
+aufraeumen() {
+    [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
+    rm -rf "$arbeit"
+}
+trap aufraeumen EXIT
+
+# laufen NAME PROGRAMM ARGUMENTE...: the table rows to one file, everything else to the log.
+laufen() {
+    local name=$1
+    shift
+    echo "== $name" >>"$protokoll"
+    echo "$name …" >&2
+    "$@" >>"$arbeit/zeilen" 2>>"$protokoll" || fehler "$name scheitert, siehe $protokoll"
+}
+
+last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
+QT_QPA_PLATFORM=offscreen laufen "Start (offscreen)" "$programme/bench_start" "$laeufe_start"
+# xcb on an X server of its own, without a window manager, when Xvfb is there.
+if command -v Xvfb >/dev/null; then
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$arbeit/anzeige" \
+        2>"$arbeit/xvfb.log" &
+    xserver=$!
+    for _ in $(seq 100); do
+        [ -s "$arbeit/anzeige" ] && break
+        sleep 0.05
+    done
+    [ -s "$arbeit/anzeige" ] || fehler "Xvfb startet nicht: $(cat "$arbeit/xvfb.log")"
+    DISPLAY=":$(head -n1 "$arbeit/anzeige")" QT_QPA_PLATFORM=xcb \
+        laufen "Start (xcb)" "$programme/bench_start" "$laeufe_start"
+fi
+QT_QPA_PLATFORM=offscreen laufen "Blinken" "$programme/bench_blinken" --laeufe "$laeufe_blinken"
+QT_QPA_PLATFORM=offscreen laufen "Lange Sitzung (offscreen)" "$programme/bench_sitzung" \
+    --spiele "$spiele"
+if [ -n "$xserver" ]; then
+    DISPLAY=":$(head -n1 "$arbeit/anzeige")" QT_QPA_PLATFORM=xcb \
+        laufen "Lange Sitzung (xcb)" "$programme/bench_sitzung" --spiele "$spiele"
+    kill "$xserver"
+    xserver=
+fi
+last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
+
+cpu=$(sed -n 's/^model name[[:space:]]*:[[:space:]]*//p' /proc/cpuinfo | head -n1)
+qt=$(qtpaths6 --qt-version 2>/dev/null || pkg-config --modversion Qt6Core 2>/dev/null || echo "?")
+echo "Rechner: $(nproc) Kerne (nproc), ${cpu:-?}, Qt $qt, Bauart ${bauart:-?};" \
+    "Last (1, 5, 15 min) vorher $last_vorher, nachher $last_nachher; $(date -u +%Y-%m-%d)"
+echo
+echo "| Messung | Dorvak | Bezug | Verhältnis | Ziel | Läufe |"
+echo "|---|---|---|---|---|---|"
+cat "$arbeit/zeilen"
