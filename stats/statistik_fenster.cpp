@@ -83,6 +83,12 @@ void text_setzen(QLabel* label, const QString& text) {
         label->setText(text);
 }
 
+// What a screen reader says of a widget; set only on a change, which it is told of.
+void vorlesen_als(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
 // A bar's height as the share of all games, held to the chart's 0 … 1 even when counters
 // read from the file are negative.
 double anteil(Zaehler anzahl, Zaehler gesamt) {
@@ -223,16 +229,27 @@ void frm_Statistik::statistik_anzeigen() {
     s.gesamte_partien = gesamt_berechnen(s);
     const std::array<Zaehler, 4> zahlen{s.gewonnene_partien, s.verlorene_partien, s.remis_partien,
                                         s.gesamte_partien};
-    for (std::size_t i = 0; i < zahlen.size(); ++i)
+    // A count alone says nothing to a screen reader, which reads it with its row's name.
+    for (std::size_t i = 0; i < zahlen.size(); ++i) {
         text_setzen(lbl_Anzahl_[i], QString::fromStdString(vorzeichentext(zahlen[i])));
+        vorlesen_als(lbl_Anzahl_[i],
+                     QStringLiteral("%1: %2").arg(QString::fromUtf8(zaehlerzeilen[i].text),
+                                                  QString::fromStdString(dezimaltext(zahlen[i]))));
+    }
+    vorlesen_als(bild_, QStringLiteral("Balkendiagramm: %1 gewonnen, %2 verloren, %3 remis")
+                            .arg(QString::fromStdString(dezimaltext(s.gewonnene_partien)),
+                                 QString::fromStdString(dezimaltext(s.verlorene_partien)),
+                                 QString::fromStdString(dezimaltext(s.remis_partien))));
 
     // Single precision throughout, as the rate has always been computed.
     const float x =
         static_cast<float>(s.gewonnene_partien) + static_cast<float>(s.remis_partien) / 2.0f;
     const float p =
         s.gesamte_partien > 0 ? 100.0f * x / static_cast<float>(s.gesamte_partien) : 0.0f;
-    text_setzen(lbl_Anzahl_[4],
-                QString::fromStdString(prozenttext(p, QLocale().decimalPoint().toStdString())));
+    const QString prozent =
+        QString::fromStdString(prozenttext(p, QLocale().decimalPoint().toStdString()));
+    text_setzen(lbl_Anzahl_[4], prozent);
+    vorlesen_als(lbl_Anzahl_[4], QStringLiteral("Prozent: ") + prozent);
 }
 
 void frm_Statistik::balken_zeichnen() {
@@ -255,10 +272,8 @@ void frm_Statistik::loeschen() {
 // Opened without a nested event loop, so the window may be closed or deleted from outside
 // while the message shows; the box then goes with it.
 void frm_Statistik::speicherfehler_melden(const std::error_code& fehler) {
-    auto* meldung = new QMessageBox(
-        QMessageBox::Warning, windowTitle(),
-        speicherfehler_text(datei_, fehler),
-        QMessageBox::Ok, this);
+    auto* meldung = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                    speicherfehler_text(datei_, fehler), QMessageBox::Ok, this);
     meldung->setAttribute(Qt::WA_DeleteOnClose);
     meldung->open();
 }

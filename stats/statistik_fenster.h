@@ -35,7 +35,8 @@ class frm_Statistik : public QDialog {
     frm_Statistik(Spielstatistik& statistik, std::filesystem::path datei, QWidget* parent);
 
     // gesamte_partien becomes the sum of the other three; the labels show the counts and
-    // the success rate, a draw counting half.
+    // the success rate, a draw counting half. Screen readers read each count with its row's
+    // name ("gewonnen: 7") and the chart as its three counts.
     void statistik_anzeigen();
     void balken_zeichnen();
 

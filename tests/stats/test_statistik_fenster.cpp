@@ -3,6 +3,7 @@
 #include "stats/statistik_datei.h"
 #include "stats/statistik_fenster.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -99,6 +100,8 @@ class TestStatistikFenster : public QObject {
     void aufbau();
     void texte_data();
     void texte();
+    void vorlesen_data();
+    void vorlesen();
     void balken_data();
     void balken();
     void farben_data();
@@ -190,6 +193,61 @@ void TestStatistikFenster::texte() {
     for (int i = 0; i < 4; ++i)
         QCOMPARE(anzahltext(f, i), erwartet[i]);
     QCOMPARE(statistik.gesamte_partien, gesamt);
+}
+
+void TestStatistikFenster::vorlesen_data() {
+    QTest::addColumn<Spielstatistik>("statistik");
+    QTest::addColumn<QLocale>("sprache");
+    QTest::addColumn<QStringList>("erwartet"); // lbl_Anzahl(0..4), then Bild
+
+    QTest::newRow("keine Spiele") << Spielstatistik{} << QLocale::c()
+                                  << QStringList{"gewonnen: 0",
+                                                 "verloren: 0",
+                                                 "remis: 0",
+                                                 "Spiele: 0",
+                                                 "Prozent: .00",
+                                                 "Balkendiagramm: 0 gewonnen, 0 verloren, 0 remis"};
+    QTest::newRow("7 5 2, deutsches Komma")
+        << Spielstatistik{7, 5, 2, 14} << QLocale(QLocale::German, QLocale::Germany)
+        << QStringList{"gewonnen: 7",    "verloren: 5",
+                       "remis: 2",       "Spiele: 14",
+                       "Prozent: 57,14", "Balkendiagramm: 7 gewonnen, 5 verloren, 2 remis"};
+    QTest::newRow("falsche Summe aus der Datei")
+        << Spielstatistik{3, 1, 0, 99} << QLocale::c()
+        << QStringList{"gewonnen: 3",    "verloren: 1",
+                       "remis: 0",       "Spiele: 4",
+                       "Prozent: 75.00", "Balkendiagramm: 3 gewonnen, 1 verloren, 0 remis"};
+}
+
+// Screen readers read each count with its row's name and the chart as its counts, read
+// here through Qt's accessibility interfaces as an assistive tool would; "Löschen" renews both.
+void TestStatistikFenster::vorlesen() {
+    QFETCH(Spielstatistik, statistik);
+    QFETCH(QLocale, sprache);
+    QFETCH(QStringList, erwartet);
+    QLocale::setDefault(sprache);
+    frm_Statistik f(statistik, datei(), nullptr);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const auto vorgelesen = [&f] {
+        QStringList namen;
+        for (int i = 0; i < 5; ++i)
+            namen << QStringLiteral("lbl_Anzahl_%1").arg(i);
+        namen << QStringLiteral("Bild");
+        QStringList texte;
+        for (const QString& name : namen) {
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(f.findChild<QWidget*>(name));
+            texte << (a ? a->text(QAccessible::Name) : QStringLiteral("<%1 fehlt>").arg(name));
+        }
+        return texte;
+    };
+    QTRY_COMPARE(vorgelesen(), erwartet);
+
+    QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
+    QCOMPARE(vorgelesen(), QStringList({"gewonnen: 0", "verloren: 0", "remis: 0", "Spiele: 0",
+                                        "Prozent: " + sprache.decimalPoint() + "00",
+                                        "Balkendiagramm: 0 gewonnen, 0 verloren, 0 remis"}));
 }
 
 void TestStatistikFenster::balken_data() {
