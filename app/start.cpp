@@ -4,11 +4,10 @@
 #include "signale.h"
 
 #include "main_window/frm_dorvak.h"
+#include "main_window/qt_deutsch.h"
 #include "main_window/symbol.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <utility>
 
@@ -17,12 +16,8 @@ int dorvak_ausfuehren(Zufallsquelle& quelle, Uhr& uhr,
     QApplication::setApplicationName(QStringLiteral("Dorvak"));
     QApplication::setWindowIcon(dorvak_symbol());
 
-    // Qt's own texts (buttons, context menus) in German like the rest of the program;
-    // without the translation files they stay English.
-    QTranslator qt_texte;
-    if (qt_texte.load(QStringLiteral("qtbase_de"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt_texte);
+    if (!qt_texte_auf_deutsch(*QCoreApplication::instance()))
+        qWarning("Dorvak: Qts deutsche Texte fehlen (qt6-translations-l10n), sie bleiben englisch");
 
     // The window lives on the stack and is never deleted on close: a dialog it parents may
     // still be inside its exec() when the ending starts.

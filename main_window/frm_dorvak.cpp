@@ -10,6 +10,7 @@
 #include "info_pages/infoseiten.h"
 #include "stats/dateimeldungen.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -61,6 +63,18 @@ QLabel* beschriftung(QWidget* flaeche, const char* name, const QRect& geometrie,
     farben.setColor(QPalette::WindowText, qfarbe(textfarbe));
     label->setPalette(farben);
     return label;
+}
+
+// What a field's colour means, in the words a screen reader says. Red is the chosen number
+// until a roll claims fields for the player; yellow is the flash before a field is claimed.
+QString feldbedeutung(const Spielzustand& zustand, Farbe farbe) {
+    if (farbe == zustand.farbe_spieler)
+        return zustand.wurf_laeuft ? QStringLiteral("Spieler") : QStringLiteral("gewählt");
+    if (farbe == zustand.farbe_wuerfel)
+        return QStringLiteral("Würfel");
+    if (farbe == farbe_gelb)
+        return QStringLiteral("blinkt");
+    return QStringLiteral("frei");
 }
 
 } // namespace
@@ -123,6 +137,14 @@ void frm_Dorvak::anzeigen_anlegen(QWidget* flaeche) {
     cmd_wuerfeln->setObjectName(QStringLiteral("cmd_wuerfeln"));
     cmd_wuerfeln->setGeometry(px_geometrie(1200, 6240, 1695, 495));
     connect(cmd_wuerfeln, &QPushButton::clicked, this, [this] { spiel_.wurf_ausfuehren(); });
+
+    // Return and the keypad's Enter roll from anywhere in the window, as a click does; held
+    // down, they roll once.
+    for (const QKeySequence& taste : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* kurzwahl =
+            new QShortcut(taste, this, cmd_wuerfeln, &QAbstractButton::click, Qt::WindowShortcut);
+        kurzwahl->setAutoRepeat(false);
+    }
 }
 
 void frm_Dorvak::menues_anlegen() {
@@ -164,7 +186,8 @@ void frm_Dorvak::faktor_waehlen(int k) {
 }
 
 void frm_Dorvak::feld_faerben(int i, Farbe farbe) {
-    felder_.at(static_cast<std::size_t>(i))->farbe_setzen(qfarbe(farbe));
+    felder_.at(static_cast<std::size_t>(i))
+        ->farbe_setzen(qfarbe(farbe), feldbedeutung(spiel_.zustand(), farbe));
 }
 
 void frm_Dorvak::anzeige_setzen(Anzeige element, std::string_view text) {
@@ -217,7 +240,13 @@ void frm_Dorvak::wuerfel_anzeigen(const Augen& alt, const Augen& neu) {
     }
 }
 
-void frm_Dorvak::statistik_zeigen() { statistikanzeige_.zeigen(); }
+void frm_Dorvak::statistik_zeigen() {
+    // The roll has ended and lbl_gew shows its result: screen readers are told before the
+    // statistics window takes the focus.
+    QAccessibleEvent ergebnis(lbl_gew, QAccessible::Alert);
+    QAccessible::updateAccessibility(&ergebnis);
+    statistikanzeige_.zeigen();
+}
 
 void frm_Dorvak::showEvent(QShowEvent* ereignis) {
     QMainWindow::showEvent(ereignis);

@@ -16,7 +16,10 @@ Zahlenfeld::Zahlenfeld(int nummer, QWidget* eltern) : QAbstractButton(eltern) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void Zahlenfeld::farbe_setzen(const QColor& farbe) {
+void Zahlenfeld::farbe_setzen(const QColor& farbe, const QString& bedeutung) {
+    // A flash sets the same colour many times; only a change is worth an announcement.
+    if (bedeutung != accessibleDescription())
+        setAccessibleDescription(bedeutung);
     if (farbe == farbe_)
         return;
     farbe_ = farbe;

@@ -9,11 +9,14 @@ class Zahlenfeld : public QAbstractButton {
     Q_OBJECT
 
   public:
-    // Caption and accessible name are the field's number.
+    // Caption and accessible name are the field's number. Arrow keys move the focus between
+    // the fields of a QButtonGroup, Space chooses the focused one.
     explicit Zahlenfeld(int nummer, QWidget* eltern = nullptr);
 
-    // The text colour follows, black or white, whichever reads better on it.
-    void farbe_setzen(const QColor& farbe);
+    // `bedeutung` says in words what the colour means ("frei", "gewählt", …); screen readers
+    // read it as the field's description. The text colour follows the back colour, black or
+    // white, whichever reads better on it.
+    void farbe_setzen(const QColor& farbe, const QString& bedeutung);
     QColor farbe() const { return farbe_; }
 
     QSize sizeHint() const override;

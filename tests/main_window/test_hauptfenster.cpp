@@ -1,6 +1,6 @@
 // The main window as the player meets it: layout, clicks, pixels of the board, the emblem
 // and the dice, the factor menu, the flash's wait and every way of ending.
-#include "tests/core/aufzeichnende_ansicht.h"
+#include "spieltisch.h"
 
 #include "main_window/frm_dorvak.h"
 #include "main_window/symbol.h"
@@ -35,27 +35,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Moves on by a whole flash at every look, so a flash takes one pass of event processing
-// and the tests do not wait for it.
-class Schrittuhr final : public Uhr {
-  public:
-    std::chrono::nanoseconds jetzt() override { return zeit += blinkdauer + 1ms; }
-    std::chrono::nanoseconds zeit{};
-};
-
 const QColor neutral(100, 255, 255);
 const QColor rot(255, 0, 0);
 const QColor gruen(5, 150, 5);
+const QColor gelb(255, 255, 0);
 const QColor hintergrund(0, 192, 0);
 const QColor lila(126, 0, 126);
 const std::array<QColor, 3> wuerfelfarben{QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 0, 0)};
-
-template <typename T> T& kind(QObject& eltern, const QString& name) {
-    T* gefunden = eltern.findChild<T*>(name);
-    if (!gefunden)
-        qFatal("%s not found", qPrintable(name));
-    return *gefunden;
-}
 
 // Pixel at a logical position of an image grabbed at any device pixel ratio.
 QColor pixel(const QImage& bild, QPointF logisch) {
@@ -209,12 +195,14 @@ Zahlenfeld& TestHauptfenster::feld(int i) {
 void TestHauptfenster::spielen(int p, int q1, int q2) {
     QTest::mouseClick(&feld(p), Qt::LeftButton);
     quelle_.zahlen(q1, q2);
-    // A finished roll shows the statistics window modally; it is left at once so that the
-    // click returns. Windows a test opens itself carry the property "vom_test".
+    // A finished roll shows the statistics window modally; it is left as soon as it is the
+    // active window, so that the click returns and no late activation of it is still on its
+    // way to steal the keyboard afterwards. Windows a test opens itself carry the property
+    // "vom_test".
     QTimer antworten;
     connect(&antworten, &QTimer::timeout, this, [] {
         auto* fenster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (fenster && !fenster->property("vom_test").toBool())
+        if (fenster && !fenster->property("vom_test").toBool() && fenster->isActiveWindow())
             fenster->accept();
     });
     antworten.start(10);
@@ -529,21 +517,28 @@ void TestHauptfenster::emblem() {
 
 void TestHauptfenster::feld_behaelt_farbe_im_fokus_data() {
     QTest::addColumn<int>("nummer");
-    QTest::addColumn<QString>("weg"); // how the field comes to the focus
+    QTest::addColumn<QString>("weg");     // how the field comes to the focus
+    QTest::addColumn<QColor>("gefaerbt"); // the colour the game gives it first, if valid
     QTest::addColumn<QColor>("farbe");
-    QTest::newRow("Tabulator, neutral") << 40 << "tab" << neutral;
-    QTest::newRow("Mausklick wählt") << 40 << "maus" << rot;
-    QTest::newRow("Leertaste wählt") << 40 << "leertaste" << rot;
-    QTest::newRow("Pfeiltaste vom Nachbarn") << 41 << "pfeil" << neutral;
+    QTest::newRow("frei, Tabulator") << 40 << "tab" << QColor() << neutral;
+    QTest::newRow("Mausklick wählt") << 40 << "maus" << QColor() << rot;
+    QTest::newRow("Leertaste wählt") << 40 << "leertaste" << QColor() << rot;
+    QTest::newRow("frei, Pfeiltaste vom Nachbarn") << 41 << "pfeil" << QColor() << neutral;
+    QTest::newRow("Spielerfeld, Tabulator") << 40 << "tab" << rot << rot;
+    QTest::newRow("Würfelfeld, Pfeiltaste") << 41 << "pfeil" << gruen << gruen;
+    QTest::newRow("blinkend, Tabulator") << 40 << "tab" << gelb << gelb;
 }
 
 void TestHauptfenster::feld_behaelt_farbe_im_fokus() {
     QFETCH(int, nummer);
     QFETCH(QString, weg);
+    QFETCH(QColor, gefaerbt);
     QFETCH(QColor, farbe);
     fenster_oeffnen();
-    kind<QPushButton>(*fenster_, QStringLiteral("cmd_wuerfeln")).setFocus();
-    const QImage ohne_fokus = feld(nummer).grab().toImage();
+    if (gefaerbt.isValid())
+        fenster_->feld_faerben(nummer, rgb(static_cast<std::uint8_t>(gefaerbt.red()),
+                                           static_cast<std::uint8_t>(gefaerbt.green()),
+                                           static_cast<std::uint8_t>(gefaerbt.blue())));
 
     if (weg == "maus") {
         QTest::mouseClick(&feld(nummer), Qt::LeftButton);
@@ -556,12 +551,17 @@ void TestHauptfenster::feld_behaelt_farbe_im_fokus() {
             QTest::keyClick(&feld(nummer), Qt::Key_Space);
     }
     QTRY_VERIFY(feld(nummer).hasFocus());
-
     const QImage mit_fokus = feld(nummer).grab().toImage();
-    for (const QPointF innen : {QPointF(6, 6), QPointF(26, 6), QPointF(6, 26), QPointF(26, 26)})
-        QCOMPARE(farbtext(pixel(mit_fokus, innen)), farbtext(farbe));
-    if (farbe == neutral)
-        QVERIFY2(als_rgb(mit_fokus) != als_rgb(ohne_fokus), "focus not visible");
+    kind<QPushButton>(*fenster_, QStringLiteral("cmd_wuerfeln")).setFocus();
+    QVERIFY(!feld(nummer).hasFocus());
+    const QImage ohne_fokus = feld(nummer).grab().toImage();
+
+    // Inside the outline the field keeps its exact colour, focused or not; the outline
+    // alone tells the focus.
+    for (const QImage& bild : {mit_fokus, ohne_fokus})
+        for (const QPointF innen : {QPointF(6, 6), QPointF(26, 6), QPointF(6, 26), QPointF(26, 26)})
+            QCOMPARE(farbtext(pixel(bild, innen)), farbtext(farbe));
+    QVERIFY2(als_rgb(mit_fokus) != als_rgb(ohne_fokus), "focus not visible");
 }
 
 void TestHauptfenster::faktor_data() {

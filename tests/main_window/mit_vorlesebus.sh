@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs a command as on a desktop with a screen reader: on its own X server, in its own D-Bus
+# session with the accessibility (AT-SPI) bus, and with Qt's bridge to that bus switched on.
+#   mit_vorlesebus.sh COMMAND [ARGUMENT...]
+# The command finds the accessibility bus's address in DORVAK_VORLESEBUS. Exit status 77
+# (skipped) when Xvfb, dbus-run-session, gdbus or the AT-SPI bus (at-spi2-core) are missing.
+set -euo pipefail
+
+fehler() {
+    echo "FEHLER: $*" >&2
+    exit 1
+}
+
+# Second stage, inside the D-Bus session: asking for the accessibility bus starts it.
+if [ "${1:-}" = --in-der-sitzung ]; then
+    shift
+    antwort=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.a11y.Bus.GetAddress) || fehler "kein Vorlesebus in der Sitzung"
+    # ('unix:path=…,guid=…',)
+    DORVAK_VORLESEBUS=$(sed -E "s/^\('(.*)',\)$/\1/" <<<"$antwort")
+    export DORVAK_VORLESEBUS
+    exec "$@"
+fi
+
+for werkzeug in Xvfb dbus-run-session gdbus; do
+    if ! command -v "$werkzeug" >/dev/null; then
+        echo "$werkzeug fehlt, Test übersprungen"
+        exit 77
+    fi
+done
+if [ ! -e /usr/share/dbus-1/services/org.a11y.Bus.service ]; then
+    echo "at-spi2-core fehlt, Test übersprungen"
+    exit 77
+fi
+
+arbeit=$(mktemp -d)
+xserver=
+aufraeumen() {
+    [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
+    rm -rf "$arbeit"
+}
+trap aufraeumen EXIT
+
+Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$arbeit/anzeige" 2>"$arbeit/xvfb.log" &
+xserver=$!
+for _ in $(seq 100); do
+    [ -s "$arbeit/anzeige" ] && break
+    sleep 0.05
+done
+[ -s "$arbeit/anzeige" ] || fehler "Xvfb startet nicht: $(cat "$arbeit/xvfb.log")"
+export DISPLAY=":$(head -n1 "$arbeit/anzeige")"
+# The accessibility bus puts its socket here; a fresh folder keeps runs apart.
+export XDG_RUNTIME_DIR="$arbeit/laufzeit"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset QT_SCALE_FACTOR
+
+status=0
+dbus-run-session -- bash "$0" --in-der-sitzung "$@" || status=$?
+exit "$status"

@@ -1,0 +1,228 @@
+// What a screen reader gets from the game, read through Qt's accessibility interfaces as an
+// assistive tool does: each field's number and state, the result of a roll announced on
+// lbl_gew, and the statistics window's counts and chart. Qt passes change events on only
+// where a platform accessibility bridge is active, which the offscreen platform lacks; the
+// checks of events run when this test runs on an X server with the AT-SPI bus.
+#include "spieltisch.h"
+
+#include "stats/statistik_fenster.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+QString vorgelesen(QObject* objekt, QAccessible::Text art) {
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(objekt);
+    return zugang ? zugang->text(art) : QStringLiteral("<nicht zugänglich>");
+}
+
+// A change as an assistive tool hears of it, with what it reads at that moment.
+struct Ansage {
+    QAccessible::Event art;
+    QObject* objekt;
+    QString name;
+    QString beschreibung;
+    bool modal_offen; // a modal window was shown
+};
+
+std::vector<Ansage> ansagen;
+
+void mitschreiben(QAccessibleEvent* ereignis) {
+    const QAccessible::Event art = ereignis->type();
+    if (art != QAccessible::NameChanged && art != QAccessible::DescriptionChanged &&
+        art != QAccessible::Alert)
+        return;
+    QObject* objekt = ereignis->object();
+    ansagen.push_back({art, objekt, vorgelesen(objekt, QAccessible::Name),
+                       vorgelesen(objekt, QAccessible::Description),
+                       QApplication::activeModalWidget() != nullptr});
+}
+
+QList<int> bereich(int von, int bis) {
+    QList<int> felder;
+    for (int f = von; f <= bis; ++f)
+        felder << f;
+    return felder;
+}
+
+} // namespace
+
+class TestVorlesen : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void felder_data();
+    void felder();
+    void ansagen_beim_wurf();
+    void statistik_ansagen();
+
+  private:
+    // Chooses field p and, unless q1 is negative, rolls q1 and q2; the statistics window
+    // the roll opens is left with "OK".
+    void spielen(int p, int q1 = -1, int q2 = -1);
+    // What was announced for `objekt`: descriptions for a field, names otherwise.
+    QStringList ansagen_fuer(QObject* objekt, QAccessible::Event art) const;
+
+    std::unique_ptr<Spieltisch> tisch_;
+};
+
+void TestVorlesen::initTestCase() {
+    QAccessible::installUpdateHandler(mitschreiben);
+    // On an X server the AT-SPI bridge comes up with the session bus, shortly after start.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+}
+
+void TestVorlesen::init() {
+    tisch_ = std::make_unique<Spieltisch>();
+    ansagen.clear();
+}
+
+void TestVorlesen::cleanup() {
+    tisch_.reset();
+}
+
+void TestVorlesen::spielen(int p, int q1, int q2) {
+    QTest::mouseClick(&tisch_->feld(p), Qt::LeftButton);
+    if (q1 < 0)
+        return;
+    tisch_->quelle.zahlen(q1, q2);
+    QTimer antworten;
+    connect(&antworten, &QTimer::timeout, this, [] {
+        auto* fenster = dynamic_cast<frm_Statistik*>(QApplication::activeModalWidget());
+        if (fenster && fenster->isActiveWindow())
+            fenster->accept();
+    });
+    antworten.start(10);
+    QTest::mouseClick(&kind<QPushButton>(*tisch_->fenster, QStringLiteral("cmd_wuerfeln")),
+                      Qt::LeftButton);
+}
+
+QStringList TestVorlesen::ansagen_fuer(QObject* objekt, QAccessible::Event art) const {
+    QStringList texte;
+    for (const Ansage& a : ansagen)
+        if (a.objekt == objekt && a.art == art)
+            texte << (art == QAccessible::DescriptionChanged ? a.beschreibung : a.name);
+    return texte;
+}
+
+void TestVorlesen::felder_data() {
+    QTest::addColumn<int>("p");  // -1: no choice
+    QTest::addColumn<int>("q1"); // -1: no roll
+    QTest::addColumn<int>("q2");
+    QTest::addColumn<int>("neue_wahl"); // after the roll; -1: none
+    QTest::addColumn<QList<int>>("gewaehlt");
+    QTest::addColumn<QList<int>>("spieler");
+    QTest::addColumn<QList<int>>("wuerfel");
+
+    QTest::newRow("beim Start") << -1 << -1 << -1 << -1 << QList<int>{} << QList<int>{}
+                                << QList<int>{};
+    QTest::newRow("gewählt") << 40 << -1 << -1 << -1 << QList<int>{40} << QList<int>{}
+                             << QList<int>{};
+    QTest::newRow("unter beiden: Felder für Spieler und Würfel")
+        << 10 << 40 << 45 << -1 << QList<int>{} << bereich(10, 39) << bereich(40, 45);
+    QTest::newRow("dazwischen: die Wahl bleibt gewählt")
+        << 41 << 37 << 42 << -1 << QList<int>{41} << QList<int>{} << QList<int>{37, 42};
+    QTest::newRow("gleich einer Würfelzahl")
+        << 13 << 13 << 50 << -1 << QList<int>{} << QList<int>{} << QList<int>{13, 50};
+    QTest::newRow("neue Wahl nach dem Wurf")
+        << 10 << 40 << 45 << 70 << QList<int>{70} << QList<int>{} << QList<int>{};
+}
+
+void TestVorlesen::felder() {
+    QFETCH(int, p);
+    QFETCH(int, q1);
+    QFETCH(int, q2);
+    QFETCH(int, neue_wahl);
+    QFETCH(QList<int>, gewaehlt);
+    QFETCH(QList<int>, spieler);
+    QFETCH(QList<int>, wuerfel);
+    tisch_->oeffnen();
+    if (p >= 0)
+        spielen(p, q1, q2);
+    if (neue_wahl >= 0)
+        spielen(neue_wahl);
+
+    for (int i = 0; i < anzahl_felder; ++i) {
+        Zahlenfeld& feld = tisch_->feld(i);
+        const QString zustand = gewaehlt.contains(i)  ? QStringLiteral("gewählt")
+                                : spieler.contains(i) ? QStringLiteral("Spieler")
+                                : wuerfel.contains(i) ? QStringLiteral("Würfel")
+                                                      : QStringLiteral("frei");
+        QCOMPARE(vorgelesen(&feld, QAccessible::Name), QString::number(i));
+        QVERIFY2(vorgelesen(&feld, QAccessible::Description) == zustand,
+                 qPrintable(QStringLiteral("Feld %1: „%2“, erwartet „%3“")
+                                .arg(i)
+                                .arg(vorgelesen(&feld, QAccessible::Description), zustand)));
+    }
+}
+
+void TestVorlesen::ansagen_beim_wurf() {
+    if (!QAccessible::isActive())
+        QSKIP("no accessibility bridge on this platform: Qt passes no change events on");
+    frm_Dorvak& fenster = tisch_->oeffnen();
+    auto& lbl_gew = kind<QLabel>(fenster, QStringLiteral("lbl_gew"));
+
+    ansagen.clear();
+
+    // Player 3..4, dice 5..9: lost, 2 fields against 5.
+    spielen(3, 5, 9);
+
+    // Each field tells each change of its state once, however often a flash repaints it.
+    const std::map<int, QStringList> erwartet{
+        {3, {"gewählt", "blinkt", "Spieler"}}, {4, {"blinkt", "Spieler"}},
+        {5, {"Würfel", "blinkt", "Würfel"}},   {7, {"blinkt", "Würfel"}},
+        {9, {"Würfel", "blinkt", "Würfel"}},   {10, {}},
+    };
+    for (const auto& [i, beschreibungen] : erwartet)
+        QVERIFY2(ansagen_fuer(&tisch_->feld(i), QAccessible::DescriptionChanged) == beschreibungen,
+                 qPrintable(QStringLiteral("Feld %1: %2")
+                                .arg(i)
+                                .arg(ansagen_fuer(&tisch_->feld(i), QAccessible::DescriptionChanged)
+                                         .join(", "))));
+
+    // lbl_gew tells every phase as it reads, and its result is announced once the roll has
+    // ended, before the statistics window opens.
+    QCOMPARE(ansagen_fuer(&lbl_gew, QAccessible::NameChanged),
+             QStringList({"Spieler", "Würfel", "Verloren!"}));
+    QCOMPARE(ansagen_fuer(&lbl_gew, QAccessible::Alert), QStringList({"Verloren!"}));
+    const auto alarm = std::find_if(ansagen.begin(), ansagen.end(),
+                                    [](const Ansage& a) { return a.art == QAccessible::Alert; });
+    QVERIFY(!alarm->modal_offen);
+}
+
+void TestVorlesen::statistik_ansagen() {
+    Spielstatistik statistik{7, 5, 2, 14};
+    frm_Statistik f(statistik, tisch_->pfad(), nullptr);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* gewonnen = f.findChild<QLabel*>(QStringLiteral("lbl_Anzahl_0"));
+    auto* bild = f.findChild<QWidget*>(QStringLiteral("Bild"));
+    QVERIFY(gewonnen && bild);
+    QTRY_COMPARE(vorgelesen(gewonnen, QAccessible::Name), QStringLiteral("gewonnen: 7"));
+    QCOMPARE(vorgelesen(bild, QAccessible::Name),
+             QStringLiteral("Balkendiagramm: 7 gewonnen, 5 verloren, 2 remis"));
+    if (!QAccessible::isActive())
+        QSKIP("no accessibility bridge on this platform: Qt passes no change events on");
+    ansagen.clear();
+
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmd_loeschen")), Qt::LeftButton);
+
+    QCOMPARE(ansagen_fuer(gewonnen, QAccessible::NameChanged), QStringList{"gewonnen: 0"});
+    QCOMPARE(ansagen_fuer(bild, QAccessible::NameChanged),
+             QStringList{"Balkendiagramm: 0 gewonnen, 0 verloren, 0 remis"});
+}
+
+QTEST_MAIN(TestVorlesen)
+#include "test_vorlesen.moc"
