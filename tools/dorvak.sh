@@ -10,7 +10,8 @@ quelle=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bau="$quelle/build"
 
 pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core xvfb xauth xdotool
-    clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file)
+    clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file
+    at-spi2-core dbus-daemon libglib2.0-bin)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
