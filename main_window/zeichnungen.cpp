@@ -13,9 +13,12 @@
 
 namespace {
 
-// Line width 1 pixel at every device pixel ratio.
+// Lines one device pixel wide, at every device pixel ratio and whatever the twips scale,
+// like the lines of the statistics chart.
 QPen stift(Farbe farbe) {
-    return QPen(qfarbe(farbe), twips_je_pixel);
+    QPen stift(qfarbe(farbe), 1);
+    stift.setCosmetic(true);
+    return stift;
 }
 
 // drawArc counts in sixteenths of a degree, counter-clockwise on the screen.
