@@ -22,8 +22,6 @@
 #include <optional>
 #include <thread>
 
-using namespace std::chrono_literals;
-
 namespace {
 
 enum class Warten { schlafend, abfragend };
@@ -65,8 +63,8 @@ class Messfenster final : public frm_Dorvak {
         // Posted before the window's own loop starts, so it runs once the window is up.
         QTimer::singleShot(0, this, [] {
             auto* fenster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            auto* ok = fenster ? fenster->findChild<QPushButton*>(QStringLiteral("cmd_OK"))
-                               : nullptr;
+            auto* ok =
+                fenster ? fenster->findChild<QPushButton*>(QStringLiteral("cmd_OK")) : nullptr;
             if (!ok)
                 qFatal("the statistics window did not open");
             ok->click();
@@ -87,7 +85,7 @@ class Messfenster final : public frm_Dorvak {
 struct Lauf {
     std::vector<double> gelbzeiten_ms;
     int laengstes_feld = 0; // the field that showed yellow longest
-    double cpu_anteil = 0; // CPU time / wall time
+    double cpu_anteil = 0;  // CPU time / wall time
 };
 
 Lauf wurf_messen(Warten warten, int spieler, int wuerfel) {
@@ -119,7 +117,8 @@ Lauf wurf_messen(Warten warten, int spieler, int wuerfel) {
         qFatal("%zu fields flashed, %zu expected", fenster.gelbzeiten_ms.size(), erwartet);
     const auto wand = *fenster.ende_wand - start_wand;
     const auto cpu = fenster.ende_cpu - start_cpu;
-    const auto laengste = std::max_element(fenster.gelbzeiten_ms.begin(), fenster.gelbzeiten_ms.end());
+    const auto laengste =
+        std::max_element(fenster.gelbzeiten_ms.begin(), fenster.gelbzeiten_ms.end());
     return {fenster.gelbzeiten_ms,
             fenster.gelbfelder[static_cast<std::size_t>(laengste - fenster.gelbzeiten_ms.begin())],
             static_cast<double>(cpu.count()) / static_cast<double>(wand.count())};
@@ -176,7 +175,8 @@ int main(int argc, char* argv[]) {
         abfragend = wurf_messen(Warten::abfragend, spieler, wuerfel);
         if (!schlafend_zuerst)
             schlafend = wurf_messen(Warten::schlafend, spieler, wuerfel);
-        const bench::Spanne schlaf = bench::auswerten(schlaf_messen(schlafend.gelbzeiten_ms.size()));
+        const bench::Spanne schlaf =
+            bench::auswerten(schlaf_messen(schlafend.gelbzeiten_ms.size()));
         schlaf_mediane.push_back(schlaf.median);
         schlaf_laengste.push_back(schlaf.groesste);
 
@@ -218,7 +218,8 @@ int main(int argc, char* argv[]) {
                  soll + "; sleep_for(70 ms) allein längste " +
                      bench::zahl(bench::auswerten(schlaf_laengste).groesste, 2) + " ms",
                  bench::zahl(laengste_je_lauf.groesste / soll_ms, 3), "≤ 75 ms", laeufe);
-    bench::zeile("CPU-Zeit / Wandzeit im Wurf", bench::mit_spanne(bench::auswerten(cpu_schlafend), 4),
+    bench::zeile("CPU-Zeit / Wandzeit im Wurf",
+                 bench::mit_spanne(bench::auswerten(cpu_schlafend), 4),
                  bench::mit_spanne(bench::auswerten(cpu_abfragend), 3) + " (Abfrageschleife)",
                  bench::mit_spanne(bench::auswerten(cpu_verhaeltnis), 4), "≤ 0.02", laeufe);
     return 0;

@@ -69,7 +69,8 @@ class Sitzung : public QObject {
         if (gezaehlt(fenster_.zustand().statistik) != anfang_ + gespielt_)
             qFatal("game %d was not counted once", gespielt_);
         if (gespielt_ % 1000 == 0)
-            std::fprintf(stderr, "Spiel %d: VmRSS %ld KiB\n", gespielt_, bench::status_kib("VmRSS:"));
+            std::fprintf(stderr, "Spiel %d: VmRSS %ld KiB\n", gespielt_,
+                         bench::status_kib("VmRSS:"));
         if (gespielt_ == bezugsspiel) {
             rss_bezug_kib_ = bench::status_kib("VmRSS:");
             zeit_bezug_ = bench::monoton();
@@ -90,13 +91,13 @@ class Sitzung : public QObject {
         const double zuwachs_mib = static_cast<double>(rss_kib - rss_bezug_kib_) / 1024.0;
         const double bezug_mib = static_cast<double>(rss_bezug_kib_) / 1024.0;
         const std::string plattform = QGuiApplication::platformName().toStdString();
-        bench::zeile("VmRSS nach " + std::to_string(spiele_) + " Spielen (" + plattform + ")",
-                     bench::zahl(static_cast<double>(rss_kib) / 1024.0, 1) + " MiB (" +
-                         (zuwachs_mib >= 0 ? "+" : "") + bench::zahl(zuwachs_mib, 2) + " MiB)",
-                     bench::zahl(bezug_mib, 1) + " MiB nach dem " +
-                         std::to_string(bezugsspiel) + ".",
-                     bench::zahl(static_cast<double>(rss_kib) / static_cast<double>(rss_bezug_kib_), 3),
-                     "Zuwachs ≤ 1 MiB", 1);
+        bench::zeile(
+            "VmRSS nach " + std::to_string(spiele_) + " Spielen (" + plattform + ")",
+            bench::zahl(static_cast<double>(rss_kib) / 1024.0, 1) + " MiB (" +
+                (zuwachs_mib >= 0 ? "+" : "") + bench::zahl(zuwachs_mib, 2) + " MiB)",
+            bench::zahl(bezug_mib, 1) + " MiB nach dem " + std::to_string(bezugsspiel) + ".",
+            bench::zahl(static_cast<double>(rss_kib) / static_cast<double>(rss_bezug_kib_), 3),
+            "Zuwachs ≤ 1 MiB", 1);
         bench::zeile("Zeit je Spiel ohne Warten (" + plattform + ")",
                      bench::zahl(je_spiel_ms, 2) + " ms", "–", "–", "–", 1);
     }
