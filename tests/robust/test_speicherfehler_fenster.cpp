@@ -227,8 +227,8 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
         frm_Dorvak& fenster = sitzung_beginnen();
         fenster.close();
         QCOMPARE(spieler_->meldungen.size(), 0);
-        QCOMPARE(inhalt_von(pfad()), QByteArray::fromStdString(
-                                         statistik_text(fenster.zustand().statistik)));
+        QCOMPARE(inhalt_von(pfad()),
+                 QByteArray::fromStdString(statistik_text(fenster.zustand().statistik)));
         QCOMPARE(eintraege(ordner_->path()), nur_die_datei);
         return;
     }

@@ -1,0 +1,639 @@
+// Seeded random play on the real windows: thousands of field clicks, "Würfeln" clicks, menu
+// commands, modal windows left by "OK", the close box or Escape, "Löschen" and ends of the
+// program followed by a new session on the same file. Events also come from a timer while a
+// roll runs and while modal windows are open, so they land inside the roll's nested event
+// loops. After every event and every session the test checks what must always hold.
+//
+// The seed is printed first; DORVAK_DAUERLAUF_SAAT=<seed> replays a run and
+// DORVAK_DAUERLAUF_EREIGNISSE=<n> sets its length.
+#include "info_pages/infoseiten.h"
+#include "main_window/frm_dorvak.h"
+#include "main_window/zahlenfeld.h"
+#include "stats/statistik_datei.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr long standard_ereignisse = 3000;
+// A run stops early rather than outlast CI's patience on a slow machine.
+constexpr qint64 hoechstdauer_ms = 40'000;
+
+// Draws from the seed in ways fixed here, not by a library's distributions, so that a seed
+// replays the same run with every standard library.
+class Los {
+  public:
+    explicit Los(std::uint64_t saat) : generator_(saat) {}
+    // 0 <= result < grenze
+    int zahl(int grenze) {
+        return static_cast<int>(generator_() % static_cast<std::uint64_t>(grenze));
+    }
+    bool promille(int anteil) { return zahl(1000) < anteil; }
+    // Uniform in [0, 1): the top 24 bits fill a float's mantissa exactly.
+    float bruch() { return static_cast<float>(generator_() >> 40) * 0x1p-24f; }
+
+  private:
+    std::mt19937_64 generator_;
+};
+
+class Losquelle final : public Zufallsquelle {
+  public:
+    explicit Losquelle(std::uint64_t saat) : los_(saat) {}
+    void neu_saeen() override {}
+    float naechster_wert() override { return los_.bruch(); }
+
+  private:
+    Los los_;
+};
+
+// Moves on at every look, nearly always past a flash's end, so a roll runs without waiting;
+// now and then 1 ms short of it, so that the window really waits in its own event loop.
+class Sprunguhr final : public Uhr {
+  public:
+    explicit Sprunguhr(std::uint64_t saat) : los_(saat) {}
+    std::chrono::nanoseconds jetzt() override {
+        ++blicke;
+        zeit_ += los_.promille(20) ? blinkdauer - 1ms : blinkdauer + 1ms;
+        return zeit_;
+    }
+    long blicke = 0;
+
+  private:
+    Los los_;
+    std::chrono::nanoseconds zeit_{};
+};
+
+std::string dateiinhalt(const std::filesystem::path& pfad) {
+    std::ifstream datei(pfad, std::ios::binary);
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    return inhalt.str();
+}
+
+QString als_text(const Spielstatistik& s) {
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(s.gewonnene_partien)
+        .arg(s.verlorene_partien)
+        .arg(s.remis_partien)
+        .arg(s.gesamte_partien);
+}
+
+bool gleiche_ergebnisse(const Spielstatistik& a, const Spielstatistik& b) {
+    return a.gewonnene_partien == b.gewonnene_partien &&
+           a.verlorene_partien == b.verlorene_partien && a.remis_partien == b.remis_partien;
+}
+
+} // namespace
+
+class TestDauerlauf : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void zufaelliges_spiel();
+
+  private:
+    std::filesystem::path pfad() const { return ordner_->filePath("Dorvak_.dat").toStdString(); }
+    template <typename T> T* kind(const char* name) const {
+        T* gefunden = fenster_->findChild<T*>(QLatin1String(name));
+        if (!gefunden)
+            qFatal("%s not found", name);
+        return gefunden;
+    }
+
+    void sitzung_beginnen();
+    void sitzung_beenden();
+    void ende_pruefen();
+
+    // One event from the test body, between rolls; it may start a roll or open a window.
+    void ereignis_zwischen_wuerfen();
+    // The timer's tick: while a roll runs or a modal window is open, it now and then
+    // schedules an event for ereignis_von_innen.
+    void takt();
+    void ereignis_von_innen();
+    void im_statistikfenster(QDialog& fenster);
+    void in_infoseite(QDialog& fenster);
+    void im_wurf();
+
+    void feld_klicken();
+    void wuerfeln_klicken();
+    void menue(const QString& name);
+    void modal_menue(const QString& name, const QString& fenstername);
+    void beenden(bool ueber_menue);
+
+    void zaehlen(const QString& ereignis);
+    void verletzt(const QString& was);
+    // Everything that must hold after an event; settles a roll that has ended.
+    void pruefen();
+    void wurf_abrechnen();
+
+    std::unique_ptr<QTemporaryDir> ordner_;
+    std::unique_ptr<Los> los_;
+    std::unique_ptr<Losquelle> quelle_;
+    std::unique_ptr<Sprunguhr> uhr_;
+    std::unique_ptr<frm_Dorvak> fenster_;
+    QTimer stoerer_;
+    bool aktion_anhaengig_ = false;
+    long letzter_blick_ = -1;
+
+    Spielstatistik modell_;      // won, lost, drawn as they must be
+    std::string datei_erwartet_; // the file's bytes as they must be
+    Spielstatistik gespeichert_; // what the last end saved, for the next session to read
+    bool sitzung_endet_ = false; // the main window has closed
+    bool wurf_offen_ = false;    // a roll started and not yet settled
+    int zahl_im_wurf_ = 0;       // the player's number when that roll started
+    QStringList stapel_;         // modal windows the timer opened, oldest first
+
+    long ereignisse_ = 0;
+    long soll_ = standard_ereignisse;
+    long im_wurf_ = 0;
+    long sitzungen_ = 0;
+    long beendet_ = 0;
+    long abgebrochen_ = 0;
+    int tiefe_ = 0;
+    QString tiefste_kette_;
+    std::deque<QString> verlauf_; // the latest events, for a failure's report
+    QString verletzung_;
+};
+
+void TestDauerlauf::zufaelliges_spiel() {
+    std::uint64_t saat = std::random_device{}();
+    saat = saat << 32 | std::random_device{}();
+    bool ok = false;
+    if (const auto text = qEnvironmentVariable("DORVAK_DAUERLAUF_SAAT"); !text.isEmpty()) {
+        saat = text.toULongLong(&ok);
+        QVERIFY2(ok, "DORVAK_DAUERLAUF_SAAT must be a whole number");
+    }
+    if (const auto text = qEnvironmentVariable("DORVAK_DAUERLAUF_EREIGNISSE"); !text.isEmpty()) {
+        soll_ = text.toLong(&ok);
+        QVERIFY2(ok && soll_ > 0, "DORVAK_DAUERLAUF_EREIGNISSE must be a positive number");
+    }
+    std::printf("seed %llu (DORVAK_DAUERLAUF_SAAT=%llu replays this run), %ld events\n",
+                static_cast<unsigned long long>(saat), static_cast<unsigned long long>(saat),
+                soll_);
+    std::fflush(stdout);
+
+    ordner_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(ordner_->isValid());
+    los_ = std::make_unique<Los>(saat);
+    quelle_ = std::make_unique<Losquelle>(saat ^ 0x5eed'd1ce);
+    uhr_ = std::make_unique<Sprunguhr>(saat ^ 0x5eed'c10c);
+    connect(&stoerer_, &QTimer::timeout, this, &TestDauerlauf::takt);
+    stoerer_.start(0);
+
+    QElapsedTimer dauer;
+    dauer.start();
+    sitzung_beginnen();
+    bool gekuerzt = false;
+    while (ereignisse_ < soll_ && verletzung_.isEmpty()) {
+        if (dauer.elapsed() > hoechstdauer_ms) {
+            gekuerzt = true;
+            break;
+        }
+        ereignis_zwischen_wuerfen();
+        pruefen();
+        if (sitzung_endet_ && verletzung_.isEmpty())
+            sitzung_beenden();
+    }
+    // The last session ends too, and one more reads its file back and ends.
+    if (verletzung_.isEmpty()) {
+        beenden(false);
+        sitzung_beenden();
+    }
+    if (verletzung_.isEmpty()) {
+        beenden(false);
+        ende_pruefen();
+    }
+    stoerer_.stop();
+
+    std::printf("events %ld (%ld of them inside a roll), sessions %ld, rolls finished %ld, "
+                "aborted %ld, deepest nesting inside a roll: %d event loops (%s), %lld ms%s\n",
+                ereignisse_, im_wurf_, sitzungen_, beendet_, abgebrochen_, tiefe_,
+                qPrintable(tiefste_kette_), static_cast<long long>(dauer.elapsed()),
+                gekuerzt ? ", stopped early" : "");
+    std::fflush(stdout);
+    if (!verletzung_.isEmpty()) {
+        QString verlauf;
+        for (const QString& e : verlauf_)
+            verlauf += "\n  " + e;
+        QFAIL(qPrintable(QStringLiteral("%1\nlast events:%2\nreplay with "
+                                        "DORVAK_DAUERLAUF_SAAT=%3")
+                             .arg(verletzung_, verlauf)
+                             .arg(saat)));
+    }
+    QVERIFY(beendet_ > 0);
+}
+
+void TestDauerlauf::sitzung_beginnen() {
+    fenster_ = std::make_unique<frm_Dorvak>(*quelle_, *uhr_, pfad());
+    fenster_->show();
+    if (!QTest::qWaitForWindowExposed(fenster_.get()))
+        qFatal("main window not exposed");
+    sitzung_endet_ = false;
+    ++sitzungen_;
+    if (sitzungen_ == 1) {
+        datei_erwartet_ = statistik_text({});
+    } else if (!(fenster_->zustand().statistik == gespeichert_)) {
+        verletzt("the new session read " + als_text(fenster_->zustand().statistik) +
+                 ", the last one saved " + als_text(gespeichert_));
+    }
+    pruefen();
+}
+
+// Checks the end and starts the next session on the same folder.
+void TestDauerlauf::sitzung_beenden() {
+    ende_pruefen();
+    if (!verletzung_.isEmpty())
+        return;
+    fenster_.reset();
+    const QWidgetList uebrig = QApplication::topLevelWidgets();
+    if (!uebrig.isEmpty())
+        verletzt(QStringLiteral("%1 windows outlive their main window").arg(uebrig.size()));
+    sitzung_beginnen();
+}
+
+void TestDauerlauf::ende_pruefen() {
+    if (fenster_->isVisible())
+        verletzt("the main window is still shown after its end");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            verletzt("a window stays open after the end: " + w->windowTitle());
+    if (!(fenster_->zustand().statistik == gespeichert_))
+        verletzt("the counters changed after the end");
+    pruefen();
+    const QStringList eintraege =
+        QDir(ordner_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (eintraege != QStringList{QStringLiteral("Dorvak_.dat")})
+        verletzt("the folder holds " + eintraege.join(", "));
+}
+
+void TestDauerlauf::ereignis_zwischen_wuerfen() {
+    const int wahl = los_->zahl(1000);
+    if (wahl < 350)
+        feld_klicken();
+    else if (wahl < 700)
+        wuerfeln_klicken();
+    else if (wahl < 780)
+        modal_menue(QStringLiteral("mnu_Statistik"), QStringLiteral("Statistik"));
+    else if (wahl < 820)
+        modal_menue(QStringLiteral("mnu_Regeln"), QStringLiteral("Regeln"));
+    else if (wahl < 860)
+        modal_menue(QStringLiteral("mnu_GroltWuerfel"), QStringLiteral("Grolt'sche Würfel"));
+    else if (wahl < 990)
+        menue(QStringLiteral("mnu_F%1").arg(1 + los_->zahl(11)));
+    else
+        beenden(wahl >= 995);
+}
+
+void TestDauerlauf::takt() {
+    if (!fenster_ || aktion_anhaengig_)
+        return;
+    QWidget* oben = QApplication::activeModalWidget();
+    if (sitzung_endet_) {
+        // Nothing may open once the main window has closed; closing it lets the test go on.
+        if (oben) {
+            verletzt("a window opened after the end: " + oben->windowTitle());
+            oben->close();
+        }
+        return;
+    }
+    const bool wurf = fenster_->zustand().wurf_laeuft;
+    if (wurf) {
+        const int ebenen = QThread::currentThread()->loopLevel();
+        if (ebenen > tiefe_) {
+            tiefe_ = ebenen;
+            tiefste_kette_ = QStringLiteral("roll");
+            for (qsizetype w = 0; w < ebenen - stapel_.size(); ++w)
+                tiefste_kette_ += QStringLiteral(" → its wait");
+            for (const QString& name : std::as_const(stapel_))
+                tiefste_kette_ += " → " + name;
+        }
+    }
+    if (!verletzung_.isEmpty()) {
+        // Only unwind, so the test body gets control back.
+        if (oben)
+            oben->close();
+        return;
+    }
+    int anteil = 0;
+    if (oben) {
+        anteil = 250; // modal windows are left soon
+    } else if (wurf && uhr_->blicke != letzter_blick_) {
+        // At most one draw per step of the roll, however long the window waits meanwhile,
+        // so that a seed replays the same run.
+        letzter_blick_ = uhr_->blicke;
+        anteil = 30;
+    }
+    if (anteil == 0 || !los_->promille(anteil))
+        return;
+    // From a timer of its own, so that a modal window it opens gets this timer's events.
+    aktion_anhaengig_ = true;
+    QTimer::singleShot(0, this, [this] {
+        aktion_anhaengig_ = false;
+        if (fenster_ && !sitzung_endet_ && verletzung_.isEmpty())
+            ereignis_von_innen();
+    });
+}
+
+void TestDauerlauf::ereignis_von_innen() {
+    // A roll that ended since the last event is settled before this one can change a counter.
+    pruefen();
+    QWidget* oben = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(oben)) {
+        verletzt("unexpected message: " + box->text());
+        box->close();
+    } else if (auto* statistik = dynamic_cast<frm_Statistik*>(oben)) {
+        im_statistikfenster(*statistik);
+    } else if (auto* seite = dynamic_cast<Infoseite*>(oben)) {
+        in_infoseite(*seite);
+    } else if (!oben && fenster_->zustand().wurf_laeuft) {
+        im_wurf();
+    } else {
+        return;
+    }
+    pruefen();
+}
+
+void TestDauerlauf::im_statistikfenster(QDialog& fenster) {
+    const int wahl = los_->zahl(100);
+    if (wahl < 30) {
+        zaehlen("Statistik: OK");
+        fenster.findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+    } else if (wahl < 53) {
+        zaehlen("Statistik: close box");
+        fenster.close();
+    } else if (wahl < 76) {
+        zaehlen("Statistik: Escape");
+        QTest::keyClick(&fenster, Qt::Key_Escape);
+    } else if (wahl < 98) {
+        zaehlen("Statistik: Löschen");
+        fenster.findChild<QPushButton*>(QStringLiteral("cmd_loeschen"))->click();
+        modell_ = {};
+        datei_erwartet_ = statistik_text({});
+    } else {
+        beenden(wahl == 99);
+    }
+}
+
+void TestDauerlauf::in_infoseite(QDialog& fenster) {
+    const int wahl = los_->zahl(100);
+    if (wahl < 49) {
+        zaehlen(fenster.windowTitle() + ": close box");
+        fenster.close();
+    } else if (wahl < 98) {
+        zaehlen(fenster.windowTitle() + ": Escape");
+        QTest::keyClick(&fenster, Qt::Key_Escape);
+    } else {
+        beenden(wahl == 99);
+    }
+}
+
+void TestDauerlauf::im_wurf() {
+    const int wahl = los_->zahl(100);
+    if (wahl < 25)
+        feld_klicken();
+    else if (wahl < 50)
+        wuerfeln_klicken();
+    else if (wahl < 65)
+        modal_menue(QStringLiteral("mnu_Statistik"), QStringLiteral("Statistik"));
+    else if (wahl < 72)
+        modal_menue(QStringLiteral("mnu_Regeln"), QStringLiteral("Regeln"));
+    else if (wahl < 79)
+        modal_menue(QStringLiteral("mnu_GroltWuerfel"), QStringLiteral("Grolt'sche Würfel"));
+    else if (wahl < 97)
+        menue(QStringLiteral("mnu_F%1").arg(1 + los_->zahl(11)));
+    else
+        beenden(wahl == 99);
+}
+
+void TestDauerlauf::feld_klicken() {
+    const int i = los_->zahl(anzahl_felder);
+    zaehlen(QStringLiteral("field %1").arg(i));
+    QTest::mouseClick(kind<QButtonGroup>("cmd_Zahlenfelder")->button(i), Qt::LeftButton);
+}
+
+void TestDauerlauf::wuerfeln_klicken() {
+    zaehlen(QStringLiteral("Würfeln"));
+    const Spielzustand& z = fenster_->zustand();
+    if (!z.wahl_offen && !z.wurf_laeuft) {
+        wurf_offen_ = true;
+        zahl_im_wurf_ = z.ged_Zahl;
+        letzter_blick_ = -1;
+    }
+    QTest::mouseClick(kind<QPushButton>("cmd_wuerfeln"), Qt::LeftButton);
+}
+
+void TestDauerlauf::menue(const QString& name) {
+    zaehlen(name);
+    fenster_->findChild<QAction*>(name)->trigger();
+}
+
+void TestDauerlauf::modal_menue(const QString& name, const QString& fenstername) {
+    zaehlen(name);
+    stapel_.append(fenstername);
+    fenster_->findChild<QAction*>(name)->trigger();
+    stapel_.removeLast();
+}
+
+// The close box and the menu; a logout or a signal ends through the same close().
+void TestDauerlauf::beenden(bool ueber_menue) {
+    zaehlen(ueber_menue ? "&beenden" : "close box");
+    sitzung_endet_ = true;
+    if (ueber_menue)
+        kind<QAction>("mnu_exit")->trigger();
+    else
+        fenster_->close();
+    gespeichert_ = fenster_->zustand().statistik;
+    datei_erwartet_ = statistik_text(gespeichert_);
+}
+
+void TestDauerlauf::zaehlen(const QString& ereignis) {
+    ++ereignisse_;
+    const bool wurf = fenster_->zustand().wurf_laeuft;
+    im_wurf_ += wurf;
+    verlauf_.push_back(
+        QStringLiteral("%1 %2%3 [%4]")
+            .arg(ereignisse_)
+            .arg(ereignis, wurf ? " (in a roll)" : "", als_text(fenster_->zustand().statistik)));
+    if (verlauf_.size() > 25)
+        verlauf_.pop_front();
+}
+
+void TestDauerlauf::verletzt(const QString& was) {
+    if (verletzung_.isEmpty())
+        verletzung_ = QStringLiteral("after event %1: %2").arg(ereignisse_).arg(was);
+}
+
+void TestDauerlauf::wurf_abrechnen() {
+    wurf_offen_ = false;
+    const QString ergebnis = kind<QLabel>("lbl_gew")->text();
+    Spielstatistik erwartet = modell_;
+    if (ergebnis == "Gewonnen!")
+        zaehler_erhoehen(erwartet.gewonnene_partien);
+    else if (ergebnis == "Verloren!" || ergebnis == "Verloren")
+        zaehler_erhoehen(erwartet.verlorene_partien);
+    else if (ergebnis == "Remis!")
+        zaehler_erhoehen(erwartet.remis_partien);
+
+    const bool fertig = !(erwartet == modell_);
+    if (fertig) {
+        ++beendet_;
+    } else {
+        ++abgebrochen_;
+        // Only the end of the program stops a roll.
+        if (!sitzung_endet_)
+            verletzt("a roll stopped without an end, showing " + ergebnis);
+    }
+    const Spielstatistik& ist = fenster_->zustand().statistik;
+    if (!gleiche_ergebnisse(ist, erwartet))
+        verletzt(
+            QStringLiteral("a %1 roll (%2) left the counters at %3 instead of %4")
+                .arg(fertig ? "finished" : "stopped", ergebnis, als_text(ist), als_text(erwartet)));
+    modell_ = erwartet;
+
+    // The board shows who owns each field: a click meanwhile must not have reset it.
+    const Spielzustand& z = fenster_->zustand();
+    const auto* felder = kind<QButtonGroup>("cmd_Zahlenfelder");
+    const auto als_farbe = [](Farbe f) { return QColor(f.rot, f.gruen, f.blau); };
+    for (int f = 0; fertig && f < anzahl_felder; ++f) {
+        const auto besitzer = z.spielfeld[static_cast<std::size_t>(f)];
+        const QColor farbe = static_cast<Zahlenfeld*>(felder->button(f))->farbe();
+        if ((besitzer == spieler && farbe != als_farbe(z.farbe_spieler)) ||
+            (besitzer == wuerfel && farbe != als_farbe(z.farbe_wuerfel)))
+            verletzt(QStringLiteral("field %1 of owner %2 shows %3")
+                         .arg(f)
+                         .arg(besitzer)
+                         .arg(farbe.name()));
+    }
+
+    // A region game shows the sizes of the regions it marked on the board.
+    const int lo = std::min(z.wurf_zahl[0], z.wurf_zahl[1]);
+    const int hi = std::max(z.wurf_zahl[0], z.wurf_zahl[1]);
+    if (fertig && (z.ged_Zahl < lo || z.ged_Zahl > hi)) {
+        const auto s = std::count(z.spielfeld.begin(), z.spielfeld.end(), spieler);
+        const auto w = std::count(z.spielfeld.begin(), z.spielfeld.end(), wuerfel);
+        const QString gezeigt =
+            kind<QLabel>("lbl_Spieler")->text() + "/" + kind<QLabel>("lbl_Wuerfel")->text();
+        if (gezeigt != QStringLiteral("%1/%2").arg(s).arg(w))
+            verletzt(QStringLiteral("regions %1/%2 of %3 between %4 and %5 are shown as %6")
+                         .arg(s)
+                         .arg(w)
+                         .arg(z.ged_Zahl)
+                         .arg(lo)
+                         .arg(hi)
+                         .arg(gezeigt));
+    }
+}
+
+void TestDauerlauf::pruefen() {
+    const Spielzustand& z = fenster_->zustand();
+    if (wurf_offen_ && !z.wurf_laeuft)
+        wurf_abrechnen();
+    if (wurf_offen_ && (z.ged_Zahl != zahl_im_wurf_ ||
+                        kind<QLineEdit>("txt_ged_Zahl")->text() != QString::number(zahl_im_wurf_)))
+        verletzt(QStringLiteral("the player's number changed from %1 to %2 during the roll")
+                     .arg(zahl_im_wurf_)
+                     .arg(kind<QLineEdit>("txt_ged_Zahl")->text()));
+    if (!wurf_offen_ && !gleiche_ergebnisse(z.statistik, modell_))
+        verletzt("the counters are " + als_text(z.statistik) + " instead of " + als_text(modell_));
+
+    // A field belongs to the player or to the dice, never to both: the player's region
+    // stops short of the dice numbers' range, which the dice' region never leaves.
+    const int lo = std::min(z.wurf_zahl[0], z.wurf_zahl[1]);
+    const int hi = std::max(z.wurf_zahl[0], z.wurf_zahl[1]);
+    for (int f = 0; f < anzahl_felder; ++f) {
+        const auto besitzer = z.spielfeld[static_cast<std::size_t>(f)];
+        const bool im_bereich = f >= lo && f <= hi;
+        if (besitzer > wuerfel || (besitzer == spieler && im_bereich) ||
+            (besitzer == wuerfel && !im_bereich))
+            verletzt(QStringLiteral("field %1 has owner %2 with dice numbers %3 and %4")
+                         .arg(f)
+                         .arg(besitzer)
+                         .arg(lo)
+                         .arg(hi));
+    }
+
+    const std::string inhalt = dateiinhalt(pfad());
+    static const QRegularExpression vier_zeilen(QStringLiteral("\\A(-?[0-9]+\r\n){4}\\z"));
+    if (!vier_zeilen.match(QString::fromStdString(inhalt)).hasMatch())
+        verletzt("the file is not four CR LF lines: " +
+                 QString::fromStdString(inhalt).replace("\r", "\\r").replace("\n", "\\n"));
+    else if (inhalt != datei_erwartet_)
+        verletzt(QStringLiteral("the file holds %1 instead of %2")
+                     .arg(als_text(statistik_lesen(inhalt)),
+                          als_text(statistik_lesen(datei_erwartet_))));
+
+    // What the statistics window shows once it paints; before its first exposure it shows
+    // nothing at all.
+    auto* statistik = dynamic_cast<frm_Statistik*>(QApplication::activeModalWidget());
+    if (statistik && statistik->windowHandle() && statistik->windowHandle()->isExposed()) {
+        statistik->repaint();
+        std::array<Zaehler, 4> gezeigt{};
+        for (std::size_t i = 0; i < gezeigt.size(); ++i)
+            gezeigt[i] = statistik->findChild<QLabel*>(QStringLiteral("lbl_Anzahl_%1").arg(i))
+                             ->text()
+                             .trimmed()
+                             .toLongLong();
+        const Spielstatistik als_statistik{gezeigt[0], gezeigt[1], gezeigt[2], gezeigt[3]};
+        if (gezeigt[3] != gezeigt[0] + gezeigt[1] + gezeigt[2] ||
+            !gleiche_ergebnisse(als_statistik, z.statistik))
+            verletzt("the statistics window shows " + als_text(als_statistik) + " for " +
+                     als_text(z.statistik));
+    }
+
+    const QList<QAction*> angehakt = [this] {
+        QList<QAction*> liste;
+        for (QAction* a : fenster_->findChildren<QAction*>())
+            if (a->isChecked())
+                liste << a;
+        return liste;
+    }();
+    const int eintrag = qRound(z.faktor * 10.0f) - 9;
+    if (angehakt.size() != 1 || angehakt[0]->objectName() != QStringLiteral("mnu_F%1").arg(eintrag))
+        verletzt(
+            QStringLiteral("factor %1 with %2 entries checked").arg(z.faktor).arg(angehakt.size()));
+
+    // Between events of the test body every window opened meanwhile is gone again.
+    if (QThread::currentThread()->loopLevel() == 0 && !z.wurf_laeuft) {
+        if (QApplication::activeModalWidget())
+            verletzt("a modal window stays open: " +
+                     QApplication::activeModalWidget()->windowTitle());
+        // The statistics window stays loaded after "OK"; a page goes once it is left.
+        int statistikfenster = 0;
+        for (QDialog* fenster : fenster_->findChildren<QDialog*>()) {
+            if (dynamic_cast<frm_Statistik*>(fenster))
+                ++statistikfenster;
+            else
+                verletzt("a window stays loaded: " + fenster->windowTitle());
+        }
+        if (statistikfenster > 1)
+            verletzt("statistics windows pile up");
+    }
+}
+
+QTEST_MAIN(TestDauerlauf)
+#include "test_dauerlauf.moc"
