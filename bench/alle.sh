@@ -6,6 +6,7 @@
 # LAEUFE_START (20) and LAEUFE_BLINKEN (5) set the runs per comparison, SPIELE (10000) the
 # games of the long session. The runs' single figures go to BUILD_DIR/bench/protokoll.txt.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb.sh"
 
 quelle=$(cd "$(dirname "$0")/.." && pwd)
 bau=$(realpath -m "${1:-$quelle/build-bench}")
@@ -35,10 +36,9 @@ protokoll=$programme/protokoll.txt
 unset QT_SCALE_FACTOR QT_QPA_PLATFORM DISPLAY
 export LC_ALL=C.UTF-8
 
-xserver=
 arbeit=$(mktemp -d)
 aufraeumen() {
-    [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
+    xvfb_beenden
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
@@ -54,27 +54,23 @@ laufen() {
 
 last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
 QT_QPA_PLATFORM=offscreen laufen "Start (offscreen)" "$programme/bench_start" "$laeufe_start"
-# xcb on an X server of its own, without a window manager, when Xvfb is there.
+# xcb on an X server of its own, without a window manager, when Xvfb is there; only the xcb
+# runs see its display.
+anzeige=
 if command -v Xvfb >/dev/null; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$arbeit/anzeige" \
-        2>"$arbeit/xvfb.log" &
-    xserver=$!
-    for _ in $(seq 100); do
-        [ -s "$arbeit/anzeige" ] && break
-        sleep 0.05
-    done
-    [ -s "$arbeit/anzeige" ] || fehler "Xvfb startet nicht: $(cat "$arbeit/xvfb.log")"
-    DISPLAY=":$(head -n1 "$arbeit/anzeige")" QT_QPA_PLATFORM=xcb \
+    xvfb_starten "$arbeit" 1024x768x24
+    anzeige=$DISPLAY
+    unset DISPLAY
+    DISPLAY=$anzeige QT_QPA_PLATFORM=xcb \
         laufen "Start (xcb)" "$programme/bench_start" "$laeufe_start"
 fi
 QT_QPA_PLATFORM=offscreen laufen "Blinken" "$programme/bench_blinken" --laeufe "$laeufe_blinken"
 QT_QPA_PLATFORM=offscreen laufen "Lange Sitzung (offscreen)" "$programme/bench_sitzung" \
     --spiele "$spiele"
-if [ -n "$xserver" ]; then
-    DISPLAY=":$(head -n1 "$arbeit/anzeige")" QT_QPA_PLATFORM=xcb \
+if [ -n "$anzeige" ]; then
+    DISPLAY=$anzeige QT_QPA_PLATFORM=xcb \
         laufen "Lange Sitzung (xcb)" "$programme/bench_sitzung" --spiele "$spiele"
-    kill "$xserver"
-    xserver=
+    xvfb_beenden
 fi
 last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
 

@@ -4,20 +4,20 @@
 # "&Spiel" → "&beenden". The program must end with status 0 and leave a statistics file
 # in its empty start directory that counts exactly that one game.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb.sh"
 
 programm=/usr/bin/dorvak
 arbeit=$(mktemp -d)
 spielordner="$arbeit/spiel"
 mkdir "$spielordner"
-xvfb_pid=
 spiel_pid=
 
 aufraeumen() {
-    local pid
-    for pid in $spiel_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    if [ -n "$spiel_pid" ]; then
+        kill "$spiel_pid" 2>/dev/null || true
+        wait "$spiel_pid" 2>/dev/null || true
+    fi
+    xvfb_beenden
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
@@ -48,13 +48,7 @@ beendet() { ! kill -0 "$spiel_pid" 2>/dev/null; }
 
 [ -x "$programm" ] || scheitern "$programm ist nicht installiert"
 
-# Xvfb chooses a free display itself and writes its number to descriptor 3 once it accepts
-# clients, so parallel runs never race for a display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$arbeit/anzeige" 2>"$arbeit/xvfb.log" &
-xvfb_pid=$!
-warten 10 grep -q '^[0-9]\+$' "$arbeit/anzeige" || scheitern "Xvfb startet nicht"
-DISPLAY=":$(cat "$arbeit/anzeige")"
-export DISPLAY
+xvfb_starten "$arbeit" 1024x768x24
 
 (cd "$spielordner" && exec env -u QT_QPA_PLATFORM "$programm") >"$arbeit/dorvak.log" 2>&1 &
 spiel_pid=$!

@@ -4,15 +4,11 @@
 # window saved as docs/hauptfenster.png and docs/statistik.png. Builds nothing.
 #   tools/bildschirmfotos.sh [PATH_TO_DORVAK]      (default: build/app/dorvak)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 quelle=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 programm=${1:-$quelle/build/app/dorvak}
 ziel="$quelle/docs"
-
-fehler() {
-    echo "FEHLER: $*" >&2
-    exit 1
-}
 
 [ -x "$programm" ] || fehler "$programm fehlt; tools/dorvak.sh spielen oder testen baut es"
 programm=$(realpath "$programm")
@@ -22,24 +18,15 @@ for werkzeug in Xvfb xdotool xwd convert; do
 done
 
 arbeit=$(mktemp -d)
-xserver=
 spiel=
 aufraeumen() {
     [ -n "$spiel" ] && kill "$spiel" 2>/dev/null || true
-    [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
+    xvfb_beenden
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
 
-# No window manager: windows map undecorated, the main window at (0, 0).
-Xvfb -displayfd 3 -screen 0 1000x600x24 -nolisten tcp 3>"$arbeit/anzeige" 2>"$arbeit/xvfb.log" &
-xserver=$!
-for _ in $(seq 100); do
-    [ -s "$arbeit/anzeige" ] && break
-    sleep 0.05
-done
-[ -s "$arbeit/anzeige" ] || fehler "Xvfb startet nicht: $(cat "$arbeit/xvfb.log")"
-export DISPLAY=":$(head -n1 "$arbeit/anzeige")"
+xvfb_starten "$arbeit" 1000x600x24
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR LC_ALL LC_NUMERIC
 # German number format in the statistics, as a German desktop shows it.
 export LANG=de_DE.UTF-8

@@ -5,6 +5,7 @@
 #   echtes_fenster.sh PATH_TO_DORVAK
 # Exit status 77 (skipped) when Xvfb or xdotool are missing.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
 programm=$(realpath "$1")
 for werkzeug in Xvfb xdotool; do
@@ -15,30 +16,15 @@ for werkzeug in Xvfb xdotool; do
 done
 
 arbeit=$(mktemp -d)
-xserver=
 spiel=
 aufraeumen() {
     [ -n "$spiel" ] && kill "$spiel" 2>/dev/null || true
-    [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
+    xvfb_beenden
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
 
-fehler() {
-    echo "FEHLER: $*" >&2
-    exit 1
-}
-
-# One X server per run, on a display number it picks itself; no window manager, so
-# windows map undecorated at (0, 0).
-Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$arbeit/anzeige" 2>"$arbeit/xvfb.log" &
-xserver=$!
-for _ in $(seq 100); do
-    [ -s "$arbeit/anzeige" ] && break
-    sleep 0.05
-done
-[ -s "$arbeit/anzeige" ] || fehler "Xvfb startet nicht: $(cat "$arbeit/xvfb.log")"
-export DISPLAY=":$(head -n1 "$arbeit/anzeige")"
+xvfb_starten "$arbeit" 800x700x24
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 
 mkdir "$arbeit/spiel"

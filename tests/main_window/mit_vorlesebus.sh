@@ -5,11 +5,7 @@
 # The command finds the accessibility bus's address in DORVAK_VORLESEBUS. Exit status 77
 # (skipped) when Xvfb, dbus-run-session, gdbus or the AT-SPI bus (at-spi2-core) are missing.
 set -euo pipefail
-
-fehler() {
-    echo "FEHLER: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
 # Second stage, inside the D-Bus session: asking for the accessibility bus starts it.
 if [ "${1:-}" = --in-der-sitzung ]; then
@@ -34,21 +30,13 @@ if [ ! -e /usr/share/dbus-1/services/org.a11y.Bus.service ]; then
 fi
 
 arbeit=$(mktemp -d)
-xserver=
 aufraeumen() {
-    [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
+    xvfb_beenden
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
 
-Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$arbeit/anzeige" 2>"$arbeit/xvfb.log" &
-xserver=$!
-for _ in $(seq 100); do
-    [ -s "$arbeit/anzeige" ] && break
-    sleep 0.05
-done
-[ -s "$arbeit/anzeige" ] || fehler "Xvfb startet nicht: $(cat "$arbeit/xvfb.log")"
-export DISPLAY=":$(head -n1 "$arbeit/anzeige")"
+xvfb_starten "$arbeit" 800x700x24
 # The accessibility bus puts its socket here; a fresh folder keeps runs apart.
 export XDG_RUNTIME_DIR="$arbeit/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

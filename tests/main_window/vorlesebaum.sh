@@ -4,6 +4,7 @@
 # reader's user does, it reads "gewählt". Runs inside mit_vorlesebus.sh:
 #   mit_vorlesebus.sh vorlesebaum.sh PATH_TO_DORVAK
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
 programm=$(realpath "$1")
 bus=${DORVAK_VORLESEBUS:?nur über mit_vorlesebus.sh}
@@ -15,11 +16,6 @@ aufraeumen() {
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
-
-fehler() {
-    echo "FEHLER: $*" >&2
-    exit 1
-}
 
 # aufruf DEST PATH METHOD [ARGUMENT...]: one call on the accessibility bus.
 aufruf() {
