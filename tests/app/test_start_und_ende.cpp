@@ -1,5 +1,7 @@
 // The program as a process: every way it ends in every state it can be in, and its start on
 // statistics files that are not as the game writes them.
+#include "tests/testdateien.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -152,8 +154,7 @@ Zaehlerwerte nach_einem_sieg(Zaehlerwerte z) {
 }
 
 QStringList uebrige_eintraege(const QString& ordner, const QStringList& erwartet) {
-    QStringList uebrig = QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                QDir::NoDotAndDotDot);
+    QStringList uebrig = eintraege(ordner);
     for (const QString& name : erwartet)
         uebrig.removeAll(name);
     return uebrig;

@@ -5,9 +5,9 @@
 #include "stoerung.h"
 
 #include "stats/statistik_datei.h"
+#include "tests/testdateien.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,24 +20,6 @@
 Q_DECLARE_METATYPE(Stoerung)
 
 namespace {
-
-QByteArray inhalt_von(const QString& pfad) {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return "<nicht lesbar>";
-    return datei.readAll();
-}
-
-bool datei_anlegen(const QString& pfad, const QByteArray& inhalt) {
-    QFile datei(pfad);
-    return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size();
-}
-
-QStringList eintraege(const QString& verzeichnis) {
-    return QDir(verzeichnis)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                   QDir::Name);
-}
 
 std::ptrdiff_t offene_deskriptoren() {
     const std::filesystem::directory_iterator liste("/proc/self/fd");

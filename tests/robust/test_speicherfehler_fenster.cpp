@@ -6,11 +6,11 @@
 
 #include "main_window/frm_dorvak.h"
 #include "stats/statistik_datei.h"
+#include "tests/testdateien.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,24 +27,6 @@
 Q_DECLARE_METATYPE(Stoerung)
 
 namespace {
-
-QByteArray inhalt_von(const QString& pfad) {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return "<nicht lesbar>";
-    return datei.readAll();
-}
-
-bool datei_anlegen(const QString& pfad, const QByteArray& inhalt) {
-    QFile datei(pfad);
-    return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size();
-}
-
-QStringList eintraege(const QString& verzeichnis) {
-    return QDir(verzeichnis)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                   QDir::Name);
-}
 
 struct Meldung {
     QMessageBox::Icon symbol = QMessageBox::NoIcon;

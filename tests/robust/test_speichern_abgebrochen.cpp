@@ -3,6 +3,7 @@
 // the kills leave behind are all swept away afterwards.
 #include "speicherstaende.h"
 #include "stats/statistik_datei.h"
+#include "tests/testdateien.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,19 +32,6 @@
 namespace {
 
 constexpr int abbrueche = 500;
-
-QByteArray inhalt_von(const QString& pfad) {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return "<fehlt>";
-    return datei.readAll();
-}
-
-QStringList eintraege(const QString& verzeichnis) {
-    return QDir(verzeichnis)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                   QDir::Name);
-}
 
 // DORVAK_SAAT replays a run; without it the clock decides.
 std::uint64_t saat() {

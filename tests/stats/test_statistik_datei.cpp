@@ -1,6 +1,7 @@
 // Tests of the statistics file: exact bytes, lenient reading, bounded loading of odd
 // paths and the atomic save, all in temporary directories.
 #include "stats/statistik_datei.h"
+#include "tests/testdateien.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,24 +35,6 @@ constexpr Zaehler kleinster = std::numeric_limits<Zaehler>::min();
 const QByteArray vier_nullen = "0\r\n0\r\n0\r\n0\r\n";
 
 std::filesystem::path als_pfad(const QString& text) { return text.toStdString(); }
-
-QByteArray inhalt_von(const QString& pfad) {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return "<nicht lesbar>";
-    return datei.readAll();
-}
-
-bool datei_anlegen(const QString& pfad, const QByteArray& inhalt) {
-    QFile datei(pfad);
-    return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size();
-}
-
-// Every entry of the directory, including links without target and FIFOs.
-QStringList eintraege(const QString& verzeichnis) {
-    return QDir(verzeichnis).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                       QDir::NoDotAndDotDot, QDir::Name);
-}
 
 mode_t dateirechte(const QString& pfad) {
     struct stat status {};

@@ -1,0 +1,28 @@
+// Small file helpers the tests share: a file's bytes, a file written whole, a folder's entries.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// The file's bytes, or a marker that no file content can be mistaken for.
+inline QByteArray inhalt_von(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return "<nicht lesbar>";
+    return datei.readAll();
+}
+
+inline bool datei_anlegen(const QString& pfad, const QByteArray& inhalt) {
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size();
+}
+
+// Every entry of the folder by name, including hidden ones, links without target and FIFOs.
+inline QStringList eintraege(const QString& verzeichnis) {
+    return QDir(verzeichnis)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name);
+}
