@@ -230,8 +230,10 @@ void frm_Dorvak::ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) {
         spiel_.wurf_abbrechen();
 }
 
-void frm_Dorvak::wuerfel_anzeigen(const Augen& alt, const Augen& neu) {
-    flaeche_->wuerfel_anzeigen(alt, neu);
+// The old faces need no erasing: the surface draws the new ones on the back colour, which
+// is exactly what erasing leaves.
+void frm_Dorvak::wuerfel_anzeigen(const Augen& /*alt*/, const Augen& neu) {
+    flaeche_->wuerfel_anzeigen(neu);
     for (std::size_t d = 0; d < lbl_w.size(); ++d) {
         QPalette farben = lbl_w[d]->palette();
         farben.setColor(QPalette::WindowText, qfarbe(wuerfelplaetze[d].farbe));

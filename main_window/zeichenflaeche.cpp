@@ -22,7 +22,7 @@ Zeichenflaeche::Zeichenflaeche(QWidget* eltern) : QWidget(eltern) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void Zeichenflaeche::wuerfel_anzeigen(const Augen& /*alt*/, const Augen& neu) {
+void Zeichenflaeche::wuerfel_anzeigen(const Augen& neu) {
     augen_ = neu;
     update(wuerfelkasten);
 }

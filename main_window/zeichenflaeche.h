@@ -12,10 +12,10 @@ class Zeichenflaeche : public QWidget {
   public:
     explicit Zeichenflaeche(QWidget* eltern = nullptr);
 
-    // Shows `neu` in place of the faces `alt` (0 for a die not drawn). Erasing a face
-    // restores exactly the back colour, so drawing `neu` alone on the back colour shows
-    // what erasing `alt` and drawing `neu` would leave.
-    void wuerfel_anzeigen(const Augen& alt, const Augen& neu);
+    // Shows the faces `neu` in place of the ones shown before. Erasing a face restores
+    // exactly the back colour, so drawing `neu` alone on the back colour shows what
+    // erasing the old faces and drawing `neu` would leave.
+    void wuerfel_anzeigen(const Augen& neu);
 
   protected:
     void paintEvent(QPaintEvent* ereignis) override;

@@ -460,7 +460,7 @@ void TestHauptfenster::wuerfelbilder() {
     // Erasing the old faces leaves no trace: the band looks as if only `neu` had been drawn.
     Zeichenflaeche frisch;
     frisch.resize(fenster.centralWidget()->size());
-    frisch.wuerfel_anzeigen({}, augen_aus(neu));
+    frisch.wuerfel_anzeigen(augen_aus(neu));
     const QImage vergleich = frisch.grab().toImage();
     QCOMPARE(vergleich.devicePixelRatio(), v);
     QCOMPARE(als_rgb(bild.copy(wuerfelband(v))), als_rgb(vergleich.copy(wuerfelband(v))));
