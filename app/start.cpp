@@ -4,8 +4,8 @@
 #include "signale.h"
 
 #include "main_window/frm_dorvak.h"
-#include "main_window/qt_deutsch.h"
-#include "main_window/symbol.h"
+#include "app/qt_deutsch.h"
+#include "app/symbol.h"
 
 #include <QApplication>
 

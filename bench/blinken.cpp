@@ -7,7 +7,7 @@
 #include "messung.h"
 
 #include "main_window/frm_dorvak.h"
-#include "tests/core/aufzeichnende_ansicht.h"
+#include "tests/stuetze/aufzeichnende_ansicht.h"
 
 #include <QAbstractButton>
 #include <QApplication>

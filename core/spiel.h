@@ -6,7 +6,7 @@
 #include "uhr.h"
 #include "zufallsquelle.h"
 
-#include "stats/statistik_datei.h"
+#include "stats/datei/statistik_datei.h"
 
 #include <chrono>
 #include <filesystem>

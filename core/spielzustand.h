@@ -5,7 +5,7 @@
 #include "spielansicht.h"
 #include "wuerfel.h"
 
-#include "stats/spielstatistik.h"
+#include "stats/datei/spielstatistik.h"
 
 #include <array>
 #include <cstdint>

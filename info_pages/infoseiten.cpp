@@ -3,7 +3,7 @@
 
 #include "seitentexte.h"
 
-#include "main_window/twips.h"
+#include "fensterbasis/twips.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -1,14 +1,13 @@
 #include "frm_dorvak.h"
 
-#include "qfarbe.h"
-#include "symbol.h"
-#include "twips.h"
+#include "fensterbasis/qfarbe.h"
+#include "fensterbasis/twips.h"
 #include "zahlenfeld.h"
 #include "zeichenflaeche.h"
 #include "zeichnungen.h"
 
 #include "info_pages/infoseiten.h"
-#include "stats/dateimeldungen.h"
+#include "fensterbasis/dateimeldungen.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -59,7 +58,7 @@ QLabel* beschriftung(QWidget* flaeche, const char* name, const QRect& geometrie,
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
     QPalette farben = label->palette();
-    farben.setColor(QPalette::Window, qfarbe(fensterfarbe));
+    farben.setColor(QPalette::Window, qfarbe(hauptfensterfarbe));
     farben.setColor(QPalette::WindowText, qfarbe(textfarbe));
     label->setPalette(farben);
     return label;
@@ -85,7 +84,6 @@ frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, std::filesystem::path st
       spiel_(*this, quelle, uhr, QLocale().decimalPoint().toStdString()) {
     setObjectName(QStringLiteral("frm_Dorvak"));
     setWindowTitle(QStringLiteral("Dorvak"));
-    setWindowIcon(dorvak_symbol());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/spiel.h"
-#include "stats/statistik_fenster.h"
+#include "stats/fenster/statistik_fenster.h"
 
 #include <QMainWindow>
 

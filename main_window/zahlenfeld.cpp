@@ -1,6 +1,6 @@
 #include "zahlenfeld.h"
 
-#include "twips.h"
+#include "fensterbasis/twips.h"
 
 #include <QPainter>
 

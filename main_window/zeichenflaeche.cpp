@@ -1,7 +1,7 @@
 #include "zeichenflaeche.h"
 
-#include "qfarbe.h"
-#include "twips.h"
+#include "fensterbasis/qfarbe.h"
+#include "fensterbasis/twips.h"
 #include "zeichnungen.h"
 
 #include <QPaintEvent>
@@ -29,7 +29,7 @@ void Zeichenflaeche::wuerfel_anzeigen(const Augen& neu) {
 
 void Zeichenflaeche::paintEvent(QPaintEvent* ereignis) {
     QPainter maler(this);
-    maler.fillRect(ereignis->rect(), qfarbe(fensterfarbe));
+    maler.fillRect(ereignis->rect(), qfarbe(hauptfensterfarbe));
     twips_einstellen(maler);
     if (ereignis->region().intersects(emblemkasten))
         emblem_zeichnen(maler, 600, 1300, 200, emblemfarbe);

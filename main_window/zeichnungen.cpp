@@ -1,7 +1,7 @@
 #include "zeichnungen.h"
 
-#include "qfarbe.h"
-#include "twips.h"
+#include "fensterbasis/qfarbe.h"
+#include "fensterbasis/twips.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -110,7 +110,7 @@ void wuerfel_zeichnen(QPainter& maler, int augenzahl, float x, float y, Farbe fa
 void wuerfel_umzeichnen(QPainter& maler, const Augen& alt, const Augen& neu) {
     for (std::size_t d = 0; d < wuerfelplaetze.size(); ++d) {
         const QPointF anker = wuerfelplaetze[d].anker;
-        wuerfel_zeichnen(maler, alt[d], anker.x(), anker.y(), fensterfarbe);
+        wuerfel_zeichnen(maler, alt[d], anker.x(), anker.y(), hauptfensterfarbe);
     }
     for (std::size_t d = 0; d < wuerfelplaetze.size(); ++d) {
         const auto& [anker, farbe] = wuerfelplaetze[d];

@@ -17,6 +17,9 @@ void twips_einstellen(QPainter& maler);
 
 inline constexpr Farbe emblemfarbe = rgb(126, 0, 126);
 
+// The main window's back colour, on which the emblem and the dice are drawn.
+inline constexpr Farbe hauptfensterfarbe = rgb(0, 192, 0);
+
 // Circle at (x, y) with radius r, two sides of the triangle around it, a small arrow
 // and an arc, all in twips.
 void emblem_zeichnen(QPainter& maler, float x, float y, float r, Farbe farbe);

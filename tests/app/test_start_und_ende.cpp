@@ -1,6 +1,6 @@
 // The program as a process: every way it ends in every state it can be in, and its start on
 // statistics files that are not as the game writes them.
-#include "tests/testdateien.h"
+#include "tests/stuetze/testdateien.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // Start-up, the choice of a field and the roll, played through a recording game view.
-#include "aufzeichnende_ansicht.h"
+#include "tests/stuetze/aufzeichnende_ansicht.h"
 
 #include "core/spiel.h"
 

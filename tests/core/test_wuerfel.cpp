@@ -1,5 +1,5 @@
 // The dice set and the two dice numbers of a roll.
-#include "aufzeichnende_ansicht.h"
+#include "tests/stuetze/aufzeichnende_ansicht.h"
 
 #include <QTest>
 

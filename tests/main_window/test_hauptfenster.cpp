@@ -1,13 +1,12 @@
 // The main window as the player meets it: layout, clicks, pixels of the board, the emblem
 // and the dice, the factor menu, the flash's wait and every way of ending.
-#include "spieltisch.h"
+#include "tests/stuetze/spieltisch.h"
 
 #include "main_window/frm_dorvak.h"
-#include "main_window/symbol.h"
-#include "main_window/twips.h"
+#include "fensterbasis/twips.h"
 #include "main_window/zahlenfeld.h"
 #include "main_window/zeichenflaeche.h"
-#include "stats/statistik_datei.h"
+#include "stats/datei/statistik_datei.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -141,8 +140,6 @@ class TestHauptfenster : public QObject {
     void beenden_schliesst_offene_fenster_neueste_zuerst();
     void beenden_mitten_im_wurf_zaehlt_nicht();
     void dateifehler_werden_gemeldet();
-    void symbol_data();
-    void symbol();
 
   private:
     frm_Dorvak& fenster_oeffnen(Uhr& uhr);
@@ -251,7 +248,6 @@ TestHauptfenster::Meldung TestHauptfenster::meldung_bei(const std::function<void
 void TestHauptfenster::fenster_beim_start() {
     frm_Dorvak& fenster = fenster_oeffnen();
     QCOMPARE(fenster.windowTitle(), QStringLiteral("Dorvak"));
-    QVERIFY(!fenster.windowIcon().isNull());
     QVERIFY(fenster.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!fenster.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!fenster.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -753,26 +749,6 @@ void TestHauptfenster::dateifehler_werden_gemeldet() {
              qPrintable(speichern.text));
     QVERIFY(speichern.fenster_sichtbar);
     QVERIFY(!fenster_->isVisible());
-}
-
-void TestHauptfenster::symbol_data() {
-    QTest::addColumn<QIcon>("symbol");
-    QTest::newRow("aus SVG") << dorvak_symbol();
-    QTest::newRow("gezeichnet") << gezeichnetes_symbol();
-}
-
-void TestHauptfenster::symbol() {
-    QFETCH(QIcon, symbol);
-    const QImage bild = symbol.pixmap(QSize(32, 32)).toImage();
-    QVERIFY(!bild.isNull());
-    int emblempunkte = 0;
-    for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x) {
-            const QColor c = bild.pixelColor(x, y);
-            emblempunkte += c.red() > 60 && c.blue() > 60 && c.green() < 100;
-        }
-    QVERIFY2(emblempunkte > 20, qPrintable(QString::number(emblempunkte)));
-    QCOMPARE(farbtext(bild.pixelColor(bild.width() / 2, bild.height() / 2)), farbtext(hintergrund));
 }
 
 QTEST_MAIN(TestHauptfenster)

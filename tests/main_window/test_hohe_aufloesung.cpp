@@ -1,12 +1,12 @@
 // The windows at the device pixel ratio that QT_SCALE_FACTOR sets (1, 1.5 and 2, one CTest
 // entry each): sizes stay in logical pixels and fonts in points, and the emblem and the dice
 // are drawn at the full ratio, their thin lines one device pixel wide and never blended.
-#include "spieltisch.h"
+#include "tests/stuetze/spieltisch.h"
 
 #include "info_pages/infoseiten.h"
-#include "main_window/twips.h"
+#include "fensterbasis/twips.h"
 #include "main_window/zeichenflaeche.h"
-#include "stats/statistik_fenster.h"
+#include "stats/fenster/statistik_fenster.h"
 
 #include <QFontInfo>
 #include <QPushButton>

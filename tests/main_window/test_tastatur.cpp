@@ -1,8 +1,8 @@
 // Playing without a mouse: arrow keys across the board, Space to choose, Return or the
 // keypad's Enter to roll from anywhere in the window, and the statistics window left by key.
-#include "spieltisch.h"
+#include "tests/stuetze/spieltisch.h"
 
-#include "stats/statistik_fenster.h"
+#include "stats/fenster/statistik_fenster.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,9 +3,9 @@
 // lbl_gew, and the statistics window's counts and chart. Qt passes change events on only
 // where a platform accessibility bridge is active, which the offscreen platform lacks; the
 // checks of events run when this test runs on an X server with the AT-SPI bus.
-#include "spieltisch.h"
+#include "tests/stuetze/spieltisch.h"
 
-#include "stats/statistik_fenster.h"
+#include "stats/fenster/statistik_fenster.h"
 
 #include <QAccessible>
 #include <QApplication>

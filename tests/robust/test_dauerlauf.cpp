@@ -9,7 +9,7 @@
 #include "info_pages/infoseiten.h"
 #include "main_window/frm_dorvak.h"
 #include "main_window/zahlenfeld.h"
-#include "stats/statistik_datei.h"
+#include "stats/datei/statistik_datei.h"
 
 #include <QAction>
 #include <QApplication>

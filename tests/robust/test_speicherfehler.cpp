@@ -4,8 +4,8 @@
 // interrupted or cut short is only continued, and the save completes.
 #include "stoerung.h"
 
-#include "stats/statistik_datei.h"
-#include "tests/testdateien.h"
+#include "stats/datei/statistik_datei.h"
+#include "tests/stuetze/testdateien.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 #include "stoerung.h"
 
 #include "main_window/frm_dorvak.h"
-#include "stats/statistik_datei.h"
-#include "tests/testdateien.h"
+#include "stats/datei/statistik_datei.h"
+#include "tests/stuetze/testdateien.h"
 
 #include <QAction>
 #include <QApplication>

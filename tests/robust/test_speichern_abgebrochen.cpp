@@ -2,8 +2,8 @@
 // every kill the file holds exactly the old or the new counters, and the temporary files
 // the kills leave behind are all swept away afterwards.
 #include "speicherstaende.h"
-#include "stats/statistik_datei.h"
-#include "tests/testdateien.h"
+#include "stats/datei/statistik_datei.h"
+#include "tests/stuetze/testdateien.h"
 
 #include <QDir>
 #include <QElapsedTimer>

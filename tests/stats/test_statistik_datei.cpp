@@ -1,7 +1,7 @@
 // Tests of the statistics file: exact bytes, lenient reading, bounded loading of odd
 // paths and the atomic save, all in temporary directories.
-#include "stats/statistik_datei.h"
-#include "tests/testdateien.h"
+#include "stats/datei/statistik_datei.h"
+#include "tests/stuetze/testdateien.h"
 
 #include <QDir>
 #include <QElapsedTimer>

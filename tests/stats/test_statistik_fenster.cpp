@@ -1,7 +1,7 @@
 // The statistics window as the player sees it: counts, rate, chart pixels, clearing with
 // its file, and how the window is placed, hidden and unloaded.
-#include "stats/statistik_datei.h"
-#include "stats/statistik_fenster.h"
+#include "stats/datei/statistik_datei.h"
+#include "stats/fenster/statistik_fenster.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The statistics window, its bar chart and the presenter that loads, places and unloads it.
 #include "statistik_fenster.h"
 
-#include "dateimeldungen.h"
+#include "fensterbasis/dateimeldungen.h"
 
-#include "statistik_datei.h"
+#include "stats/datei/statistik_datei.h"
 
 #include "core/zahltexte.h"
-#include "main_window/twips.h"
+#include "fensterbasis/twips.h"
 
 #include <QGuiApplication>
 #include <QIcon>

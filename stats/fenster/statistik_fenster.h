@@ -2,7 +2,7 @@
 // modally after every game and from the menu; "Löschen" clears the counters and their file.
 #pragma once
 
-#include "spielstatistik.h"
+#include "stats/datei/spielstatistik.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // scripted dice and a clock that ends every flash at its first look.
 #pragma once
 
-#include "tests/core/aufzeichnende_ansicht.h"
+#include "tests/stuetze/aufzeichnende_ansicht.h"
 
 #include "core/spiel.h"
 #include "main_window/frm_dorvak.h"

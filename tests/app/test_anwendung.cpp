@@ -1,6 +1,7 @@
-// Qt's own texts in German whatever the user's language, loaded as the program loads them:
-// the context menu of a text box and the buttons of message boxes.
-#include "main_window/qt_deutsch.h"
+// What the application adds to its windows: Qt's own texts in German whatever the user's
+// language (the context menu of a text box, the buttons of message boxes), and the icon.
+#include "app/qt_deutsch.h"
+#include "app/symbol.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,7 +12,7 @@
 
 #include <memory>
 
-class TestQtDeutsch : public QObject {
+class TestAnwendung : public QObject {
     Q_OBJECT
 
   private slots:
@@ -21,34 +22,36 @@ class TestQtDeutsch : public QObject {
     void kontextmenue();
     void meldungsknoepfe_data();
     void meldungsknoepfe();
+    void symbol_data();
+    void symbol();
 
   private:
     void sprache_setzen();
 };
 
-void TestQtDeutsch::initTestCase() {
+void TestAnwendung::initTestCase() {
     QVERIFY2(qt_texte_auf_deutsch(*QCoreApplication::instance()),
              "Qt's German translation is missing (qt6-translations-l10n)");
 }
 
-void TestQtDeutsch::cleanup() {
+void TestAnwendung::cleanup() {
     QLocale::setDefault(QLocale::system());
 }
 
 // The user's language comes from the data row: the translation must not depend on it.
-void TestQtDeutsch::sprache_setzen() {
+void TestAnwendung::sprache_setzen() {
     QFETCH(QString, sprache);
     QLocale::setDefault(QLocale(sprache));
 }
 
-void TestQtDeutsch::kontextmenue_data() {
+void TestAnwendung::kontextmenue_data() {
     QTest::addColumn<QString>("sprache");
     QTest::newRow("C") << "C";
     QTest::newRow("Englisch") << "en_US";
     QTest::newRow("Französisch") << "fr_FR";
 }
 
-void TestQtDeutsch::kontextmenue() {
+void TestAnwendung::kontextmenue() {
     sprache_setzen();
     QLineEdit feld(QStringLiteral("40"));
     const std::unique_ptr<QMenu> menue(feld.createStandardContextMenu());
@@ -71,7 +74,7 @@ void TestQtDeutsch::kontextmenue() {
         QVERIFY2(!eintraege.contains(QLatin1String(englisch)), englisch);
 }
 
-void TestQtDeutsch::meldungsknoepfe_data() {
+void TestAnwendung::meldungsknoepfe_data() {
     QTest::addColumn<QString>("sprache");
     QTest::addColumn<int>("knopf");
     QTest::addColumn<QString>("text");
@@ -81,7 +84,7 @@ void TestQtDeutsch::meldungsknoepfe_data() {
     QTest::newRow("Schließen") << "C" << int(QMessageBox::Close) << "Schließen";
 }
 
-void TestQtDeutsch::meldungsknoepfe() {
+void TestAnwendung::meldungsknoepfe() {
     sprache_setzen();
     QFETCH(int, knopf);
     QFETCH(QString, text);
@@ -90,5 +93,26 @@ void TestQtDeutsch::meldungsknoepfe() {
     QCOMPARE(meldung.button(QMessageBox::StandardButton(knopf))->text(), text);
 }
 
-QTEST_MAIN(TestQtDeutsch)
-#include "test_qt_deutsch.moc"
+void TestAnwendung::symbol_data() {
+    QTest::addColumn<QIcon>("symbol");
+    QTest::newRow("aus SVG") << dorvak_symbol();
+    QTest::newRow("gezeichnet") << gezeichnetes_symbol();
+}
+
+// The emblem's purple on the main window's green, with the green in the middle of the circle.
+void TestAnwendung::symbol() {
+    QFETCH(QIcon, symbol);
+    const QImage bild = symbol.pixmap(QSize(32, 32)).toImage();
+    QVERIFY(!bild.isNull());
+    int emblempunkte = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            emblempunkte += c.red() > 60 && c.blue() > 60 && c.green() < 100;
+        }
+    QVERIFY2(emblempunkte > 20, qPrintable(QString::number(emblempunkte)));
+    QCOMPARE(bild.pixelColor(bild.width() / 2, bild.height() / 2), QColor(0, 192, 0));
+}
+
+QTEST_MAIN(TestAnwendung)
+#include "test_anwendung.moc"

@@ -1,7 +1,7 @@
 #include "symbol.h"
 
-#include "qfarbe.h"
-#include "zeichnungen.h"
+#include "fensterbasis/qfarbe.h"
+#include "main_window/zeichnungen.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -18,7 +18,7 @@ QIcon gezeichnetes_symbol() {
     QIcon symbol;
     for (const int seite : {16, 32, 64}) {
         QPixmap bild(seite, seite);
-        bild.fill(qfarbe(fensterfarbe));
+        bild.fill(qfarbe(hauptfensterfarbe));
         QPainter maler(&bild);
         maler.setRenderHint(QPainter::Antialiasing);
         // The emblem fits a square of 900 twips from (150, 860).

@@ -1,4 +1,4 @@
-// The game's colours as Qt colours, and the back colour of the main window.
+// The game's colours as Qt colours.
 #pragma once
 
 #include "core/farbe.h"
@@ -8,5 +8,3 @@
 inline QColor qfarbe(Farbe farbe) {
     return {farbe.rot, farbe.gruen, farbe.blau};
 }
-
-inline constexpr Farbe fensterfarbe = rgb(0, 192, 0);

@@ -1,0 +1,4 @@
+// A core header that climbs out of its folder.
+#pragma once
+
+#include "../app/start.h"

@@ -1,0 +1,4 @@
+// A core header that brings Qt in.
+#pragma once
+
+#include <QString>
