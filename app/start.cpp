@@ -3,9 +3,10 @@
 
 #include "signale.h"
 
-#include "main_window/frm_dorvak.h"
 #include "app/qt_deutsch.h"
 #include "app/symbol.h"
+#include "main_window/frm_dorvak.h"
+#include "stats/datei/statistikdatei.h"
 
 #include <QApplication>
 
@@ -21,7 +22,8 @@ int dorvak_ausfuehren(Zufallsquelle& quelle, Uhr& uhr,
 
     // The window lives on the stack and is never deleted on close: a dialog it parents may
     // still be inside its exec() when the ending starts.
-    frm_Dorvak fenster(quelle, uhr, statistikdatei);
+    Statistikdatei statistik(statistikdatei);
+    frm_Dorvak fenster(quelle, uhr, statistik);
     // A signal closes the window like the menu's "&beenden" does; closeEvent saves. When the
     // save fails, the ending waits for the player to read why; a further signal (a second
     // Ctrl+C or kill) closes that message and lets the ending finish.

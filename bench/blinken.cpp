@@ -7,6 +7,7 @@
 #include "messung.h"
 
 #include "main_window/frm_dorvak.h"
+#include "stats/datei/statistikdatei.h"
 #include "tests/stuetze/aufzeichnende_ansicht.h"
 
 #include <QAbstractButton>
@@ -30,8 +31,8 @@ enum class Warten { schlafend, abfragend };
 // the CPU and wall time from "Würfeln" to the statistics window.
 class Messfenster final : public frm_Dorvak {
   public:
-    Messfenster(Warten warten, Zufallsquelle& quelle, Uhr& uhr, std::filesystem::path datei)
-        : frm_Dorvak(quelle, uhr, std::move(datei)), warten_(warten) {}
+    Messfenster(Warten warten, Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statistik)
+        : frm_Dorvak(quelle, uhr, statistik), warten_(warten) {}
 
     void feld_faerben(int i, Farbe farbe) override {
         // The game sets yellow again on every pass of a flash; only the first one counts.
@@ -46,15 +47,14 @@ class Messfenster final : public frm_Dorvak {
         frm_Dorvak::feld_faerben(i, farbe);
     }
 
-    void ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) override {
-        if (warten_ == Warten::schlafend) {
-            frm_Dorvak::ereignisse_abarbeiten(hoechstens);
-            return;
-        }
+    bool ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) override {
+        if (warten_ == Warten::schlafend)
+            return frm_Dorvak::ereignisse_abarbeiten(hoechstens);
         const auto ende = bench::monoton() + hoechstens;
         do
             QCoreApplication::processEvents();
         while (bench::monoton() < ende);
+        return true;
     }
 
     void statistik_zeigen() override {
@@ -92,9 +92,10 @@ Lauf wurf_messen(Warten warten, int spieler, int wuerfel) {
     QTemporaryDir ordner;
     if (!ordner.isValid())
         qFatal("no temporary folder: %s", qPrintable(ordner.errorString()));
-    Skript_Zufallsquelle quelle;
-    Monotone_Uhr uhr;
-    Messfenster fenster(warten, quelle, uhr, ordner.filePath("Dorvak_.dat").toStdString());
+    SkriptZufallsquelle quelle;
+    MonotoneUhr uhr;
+    Statistikdatei statistik(ordner.filePath("Dorvak_.dat").toStdString());
+    Messfenster fenster(warten, quelle, uhr, statistik);
     fenster.show();
     if (!QTest::qWaitForWindowExposed(&fenster))
         qFatal("main window not exposed");
@@ -161,7 +162,7 @@ int main(int argc, char* argv[]) {
     const int laeufe = ganzzahl(parser, QStringLiteral("laeufe"), 1, 1000);
     const int spieler = ganzzahl(parser, QStringLiteral("spieler"), 0, anzahl_felder - 2);
     const int wuerfel = ganzzahl(parser, QStringLiteral("wuerfel"), spieler + 1, anzahl_felder - 1);
-    if (Skript_Zufallsquelle::positionen_fuer(wuerfel).first == 0)
+    if (SkriptZufallsquelle::positionen_fuer(wuerfel).first == 0)
         qFatal("no throw gives %d", wuerfel);
 
     std::vector<double> mediane, laengste, schlaf_mediane, schlaf_laengste, cpu_schlafend,

@@ -6,6 +6,7 @@
 
 #include "core/zufallsquelle.h"
 #include "main_window/frm_dorvak.h"
+#include "stats/datei/statistikdatei.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,7 +46,7 @@ class Sitzung : public QObject {
         wuerfeln_ = fenster.findChild<QPushButton*>(QStringLiteral("cmd_wuerfeln"));
         if (!felder_ || !wuerfeln_)
             qFatal("board or Würfeln button not found");
-        anfang_ = gezaehlt(fenster.zustand().statistik);
+        anfang_ = gezaehlt(fenster.zaehler());
         // The statistics window opens modally at the end of every roll; "OK" hides it.
         ok_druecken_.setInterval(0);
         connect(&ok_druecken_, &QTimer::timeout, this, [] {
@@ -66,7 +67,7 @@ class Sitzung : public QObject {
         felder_->button(feld_(zufall_))->click();
         wuerfeln_->click();
         ++gespielt_;
-        if (gezaehlt(fenster_.zustand().statistik) != anfang_ + gespielt_)
+        if (gezaehlt(fenster_.zaehler()) != anfang_ + gespielt_)
             qFatal("game %d was not counted once", gespielt_);
         if (gespielt_ % 1000 == 0)
             std::fprintf(stderr, "Spiel %d: VmRSS %ld KiB\n", gespielt_,
@@ -133,9 +134,10 @@ int main(int argc, char* argv[]) {
     QTemporaryDir ordner;
     if (!ordner.isValid())
         qFatal("no temporary folder: %s", qPrintable(ordner.errorString()));
-    Uhrzeit_Zufallsquelle quelle;
+    UhrzeitZufallsquelle quelle;
     Sprunguhr uhr;
-    frm_Dorvak fenster(quelle, uhr, ordner.filePath("Dorvak_.dat").toStdString());
+    Statistikdatei statistik(ordner.filePath("Dorvak_.dat").toStdString());
+    frm_Dorvak fenster(quelle, uhr, statistik);
     fenster.show();
     if (!QTest::qWaitForWindowExposed(&fenster))
         qFatal("main window not exposed");

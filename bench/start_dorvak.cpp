@@ -9,7 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication anwendung(argc, argv);
     Erstes_Bild bild;
-    Uhrzeit_Zufallsquelle quelle;
-    Monotone_Uhr uhr;
+    UhrzeitZufallsquelle quelle;
+    MonotoneUhr uhr;
     return dorvak_ausfuehren(quelle, uhr, "Dorvak_.dat");
 }

@@ -1,30 +1,32 @@
 // The game's rules: start-up, the choice of a field and the roll with its animation.
 #pragma once
 
+#include "entscheidung.h"
 #include "spielansicht.h"
 #include "spielzustand.h"
 #include "uhr.h"
 #include "zufallsquelle.h"
 
-#include "stats/datei/statistik_datei.h"
+#include "stats/datei/statistikbuch.h"
 
 #include <chrono>
-#include <filesystem>
 #include <string>
+#include <system_error>
 
 // How long a flashed field shows yellow, at the least.
 inline constexpr std::chrono::milliseconds blinkdauer{70};
 
 class Spiel {
-public:
-    // The view, the dice source and the clock must outlive the game. The decimal separator
-    // (UTF-8, from the user's locale) is the one the player's product shows in.
-    Spiel(Spielansicht& ansicht, Zufallsquelle& quelle, Uhr& uhr, std::string dezimal_trennzeichen);
+  public:
+    // The view, the dice source, the clock and the statistics must outlive the game. The
+    // decimal separator (UTF-8, from the user's locale) is the one the player's product
+    // shows in.
+    Spiel(Spielansicht& ansicht, Zufallsquelle& quelle, Uhr& uhr, Statistikbuch& statistik,
+          std::string dezimal_trennzeichen);
 
-    // Start-up: neutral board, fresh seed, defaults, then the counters from the statistics
-    // file (created with four zeros when missing). A failed read leaves the counters at 0
-    // and is returned so the window can tell the player.
-    Dateiergebnis spiel_starten(const std::filesystem::path& statistikdatei);
+    // Start-up: neutral board, fresh seed, defaults, then the counters. A failed read leaves
+    // them at 0 and is returned so the window can tell the player.
+    std::error_code spiel_starten();
 
     void felder_zuruecksetzen();
 
@@ -32,33 +34,26 @@ public:
     void feld_waehlen(int i);
 
     // One click on "Würfeln": a whole game, ending with the statistics window. Window events
-    // run while fields flash, so this may be re-entered; such calls are ignored.
+    // run while fields flash, so this may be re-entered; such calls are ignored. When the
+    // view says the program is ending, the roll stops at once and counts nothing.
     void wurf_ausfuehren();
-
-    // Stops a roll that is under way: it returns at its next wait, counts nothing and shows
-    // no statistics. For the end of the program.
-    void wurf_abbrechen();
 
     void faktor_setzen(float faktor) { zustand_.faktor = faktor; }
 
     const Spielzustand& zustand() const { return zustand_; }
-    // The statistics window reads and clears the counters directly.
-    Spielstatistik& statistik() { return zustand_.statistik; }
 
-private:
-    enum class Ergebnis { gewonnen, verloren, remis };
-
+  private:
     // Flashes field i yellow for just over blinkdauer, then gives it farbe_aktuell.
-    // False when the roll was stopped meanwhile.
+    // False when the program is ending.
     bool feld_blinken(int i);
-    bool regionen_spielen();
-    void zaehlen(Ergebnis ergebnis);
-    void vergleich_mit_faktor();
+    // Animates the two regions the roll decided, then shows the fields each side holds.
+    // False when the program is ending.
+    bool regionen_spielen(const Entscheidung& entscheidung);
 
     Spielansicht& ansicht_;
     Zufallsquelle& quelle_;
     Uhr& uhr_;
+    Statistikbuch& statistik_;
     Spielzustand zustand_;
     std::string dezimal_trennzeichen_;
-    bool abbruch_ = false;
 };

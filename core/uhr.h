@@ -5,13 +5,13 @@
 #include <chrono>
 
 class Uhr {
-public:
+  public:
     virtual ~Uhr() = default;
     virtual std::chrono::nanoseconds jetzt() = 0;
 };
 
-class Monotone_Uhr final : public Uhr {
-public:
+class MonotoneUhr final : public Uhr {
+  public:
     std::chrono::nanoseconds jetzt() override {
         return std::chrono::steady_clock::now().time_since_epoch();
     }

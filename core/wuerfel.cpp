@@ -1,5 +1,6 @@
 #include "wuerfel.h"
 
+#include "spielansicht.h"
 #include "zahltexte.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ Wurfzahlen zahlen_wuerfeln(Zufallsquelle& quelle, Spielansicht& ansicht, Augen& 
     Wurfzahlen zahlen{};
     for (auto& zahl : zahlen) {
         augen = wuerfel_werfen(quelle);
-        zahl = static_cast<std::int16_t>(9 * augen[0] - augen[1]);
+        zahl = wurfzahl(augen[0], augen[1]);
     }
     ansicht.anzeige_setzen(Anzeige::txt_Wurf_1, dezimaltext(zahlen[0]));
     ansicht.anzeige_setzen(Anzeige::txt_Wurf_2, dezimaltext(zahlen[1]));

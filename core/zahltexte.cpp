@@ -8,7 +8,8 @@ namespace {
 // to_chars never depends on the C locale, which Qt sets from the user's environment.
 template <typename... Format> std::string zeichen(Format... format) {
     std::array<char, 64> puffer{};
-    const auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(), format...);
+    const auto [ende, fehler] =
+        std::to_chars(puffer.data(), puffer.data() + puffer.size(), format...);
     if (fehler != std::errc{})
         return {};
     return {puffer.data(), ende};
@@ -23,7 +24,9 @@ std::string mit_trennzeichen(std::string text, std::string_view trennzeichen) {
 
 } // namespace
 
-std::string dezimaltext(std::int64_t zahl) { return zeichen(zahl); }
+std::string dezimaltext(std::int64_t zahl) {
+    return zeichen(zahl);
+}
 
 std::string vorzeichentext(std::int64_t zahl) {
     return zahl < 0 ? dezimaltext(zahl) : " " + dezimaltext(zahl);

@@ -4,7 +4,7 @@
 #include <random>
 
 class Zufallsquelle {
-public:
+  public:
     virtual ~Zufallsquelle() = default;
     // Gives a fresh seed; called once when the game starts.
     virtual void neu_saeen() = 0;
@@ -14,11 +14,11 @@ public:
 
 // Our own generator, seeded from the clock: mt19937's output is fixed by the C++ standard,
 // so a pinned seed gives the same dice with every standard library.
-class Uhrzeit_Zufallsquelle final : public Zufallsquelle {
-public:
+class UhrzeitZufallsquelle final : public Zufallsquelle {
+  public:
     void neu_saeen() override;
     float naechster_wert() override;
 
-private:
+  private:
     std::mt19937 generator_;
 };

@@ -6,8 +6,10 @@
 #include "zeichenflaeche.h"
 #include "zeichnungen.h"
 
-#include "info_pages/infoseiten.h"
 #include "fensterbasis/dateimeldungen.h"
+#include "info_pages/infoseiten.h"
+#include "stats/datei/statistikdatei.h"
+#include "stats/fenster/statistikanzeige.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -64,12 +66,13 @@ QLabel* beschriftung(QWidget* flaeche, const char* name, const QRect& geometrie,
     return label;
 }
 
-// What a field's colour means, in the words a screen reader says. Red is the chosen number
-// until a roll claims fields for the player; yellow is the flash before a field is claimed.
-QString feldbedeutung(const Spielzustand& zustand, Farbe farbe) {
-    if (farbe == zustand.farbe_spieler)
-        return zustand.wurf_laeuft ? QStringLiteral("Spieler") : QStringLiteral("gewählt");
-    if (farbe == zustand.farbe_wuerfel)
+// What a field's colour means, in the words a screen reader says, from its colour before and
+// now. Red is the chosen number, or a field the roll claimed for the player once it comes
+// after a flash; yellow is the flash before a field is claimed.
+QString feldbedeutung(const QColor& bisher, Farbe farbe) {
+    if (farbe == farbe_rot)
+        return bisher == qfarbe(farbe_gelb) ? QStringLiteral("Spieler") : QStringLiteral("gewählt");
+    if (farbe == farbe_gruen)
         return QStringLiteral("Würfel");
     if (farbe == farbe_gelb)
         return QStringLiteral("blinkt");
@@ -78,10 +81,10 @@ QString feldbedeutung(const Spielzustand& zustand, Farbe farbe) {
 
 } // namespace
 
-frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, std::filesystem::path statistikdatei,
-                       QWidget* eltern)
-    : QMainWindow(eltern), statistikdatei_(std::move(statistikdatei)),
-      spiel_(*this, quelle, uhr, QLocale().decimalPoint().toStdString()) {
+frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statistik, QWidget* eltern)
+    : QMainWindow(eltern), statistik_(statistik),
+      spiel_(*this, quelle, uhr, statistik, QLocale().decimalPoint().toStdString()),
+      statistikanzeige_(std::make_unique<Statistikanzeige>(*this, statistik)) {
     setObjectName(QStringLiteral("frm_Dorvak"));
     setWindowTitle(QStringLiteral("Dorvak"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -97,50 +100,57 @@ frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, std::filesystem::path st
     anzeigen_anlegen(flaeche_);
     menues_anlegen();
 
-    verwaiste_dateien_entfernen(statistikdatei_);
-    ladefehler_ = spiel_.spiel_starten(statistikdatei_).fehler;
+    ladefehler_ = spiel_.spiel_starten();
+}
+
+frm_Dorvak::~frm_Dorvak() = default;
+
+const Spielstatistik& frm_Dorvak::zaehler() const {
+    return statistik_.zaehler();
 }
 
 void frm_Dorvak::felder_anlegen(QWidget* flaeche) {
-    cmd_Zahlenfelder = new QButtonGroup(this);
-    cmd_Zahlenfelder->setObjectName(QStringLiteral("cmd_Zahlenfelder"));
-    cmd_Zahlenfelder->setExclusive(false);
+    elemente_.cmd_Zahlenfelder = new QButtonGroup(this);
+    elemente_.cmd_Zahlenfelder->setObjectName(QStringLiteral("cmd_Zahlenfelder"));
+    elemente_.cmd_Zahlenfelder->setExclusive(false);
     for (int i = 0; i < anzahl_felder; ++i) {
         auto* feld = new Zahlenfeld(i, flaeche);
         feld->setGeometry(px_geometrie(1200 + 600 * (i % 9), 240 + 600 * (i / 9), 495, 495));
-        cmd_Zahlenfelder->addButton(feld, i);
-        felder_[static_cast<std::size_t>(i)] = feld;
+        elemente_.cmd_Zahlenfelder->addButton(feld, i);
+        elemente_.felder[static_cast<std::size_t>(i)] = feld;
     }
-    connect(cmd_Zahlenfelder, &QButtonGroup::idClicked, this,
+    connect(elemente_.cmd_Zahlenfelder, &QButtonGroup::idClicked, this,
             [this](int i) { spiel_.feld_waehlen(i); });
 }
 
 void frm_Dorvak::anzeigen_anlegen(QWidget* flaeche) {
-    txt_ged_Zahl = textfeld(flaeche, "txt_ged_Zahl", 1200, rgb(255, 0, 0));
-    txt_Wurf_1 = textfeld(flaeche, "txt_Wurf_1", 1800, rgb(0, 128, 0));
-    txt_Wurf_2 = textfeld(flaeche, "txt_Wurf_2", 2400, rgb(0, 128, 0));
+    elemente_.txt_ged_Zahl = textfeld(flaeche, "txt_ged_Zahl", 1200, rgb(255, 0, 0));
+    elemente_.txt_Wurf_1 = textfeld(flaeche, "txt_Wurf_1", 1800, rgb(0, 128, 0));
+    elemente_.txt_Wurf_2 = textfeld(flaeche, "txt_Wurf_2", 2400, rgb(0, 128, 0));
 
-    lbl_Spieler =
+    elemente_.lbl_Spieler =
         beschriftung(flaeche, "lbl_Spieler", px_geometrie(3720, 5640, 855, 495), rgb(255, 0, 0));
-    lbl_Wuerfel =
+    elemente_.lbl_Wuerfel =
         beschriftung(flaeche, "lbl_Wuerfel", px_geometrie(5160, 5640, 855, 495), rgb(128, 0, 0));
-    lbl_gew = beschriftung(flaeche, "lbl_gew", px_geometrie(3720, 6240, 2295, 495), rgb(0, 0, 255));
+    elemente_.lbl_gew =
+        beschriftung(flaeche, "lbl_gew", px_geometrie(3720, 6240, 2295, 495), rgb(0, 0, 255));
     const std::array<const char*, 3> namen{"lbl_w1", "lbl_w2", "lbl_w3"};
-    for (std::size_t d = 0; d < lbl_w.size(); ++d)
-        lbl_w[d] = beschriftung(flaeche, namen[d],
-                                px_geometrie(1200 + 480 * static_cast<double>(d), 7320, 375, 375),
-                                rgb(0, 0, 0));
+    for (std::size_t d = 0; d < elemente_.lbl_w.size(); ++d)
+        elemente_.lbl_w[d] = beschriftung(
+            flaeche, namen[d], px_geometrie(1200 + 480 * static_cast<double>(d), 7320, 375, 375),
+            rgb(0, 0, 0));
 
-    cmd_wuerfeln = new QPushButton(QStringLiteral("Würfeln"), flaeche);
-    cmd_wuerfeln->setObjectName(QStringLiteral("cmd_wuerfeln"));
-    cmd_wuerfeln->setGeometry(px_geometrie(1200, 6240, 1695, 495));
-    connect(cmd_wuerfeln, &QPushButton::clicked, this, [this] { spiel_.wurf_ausfuehren(); });
+    elemente_.cmd_wuerfeln = new QPushButton(QStringLiteral("Würfeln"), flaeche);
+    elemente_.cmd_wuerfeln->setObjectName(QStringLiteral("cmd_wuerfeln"));
+    elemente_.cmd_wuerfeln->setGeometry(px_geometrie(1200, 6240, 1695, 495));
+    connect(elemente_.cmd_wuerfeln, &QPushButton::clicked, this,
+            [this] { spiel_.wurf_ausfuehren(); });
 
     // Return and the keypad's Enter roll from anywhere in the window, as a click does; held
     // down, they roll once.
     for (const QKeySequence& taste : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* kurzwahl =
-            new QShortcut(taste, this, cmd_wuerfeln, &QAbstractButton::click, Qt::WindowShortcut);
+        auto* kurzwahl = new QShortcut(taste, this, elemente_.cmd_wuerfeln, &QAbstractButton::click,
+                                       Qt::WindowShortcut);
         kurzwahl->setAutoRepeat(false);
     }
 }
@@ -158,14 +168,14 @@ void frm_Dorvak::menues_anlegen() {
         menuBar()->addAction(aktion);
         connect(aktion, &QAction::triggered, this, ziel);
     };
-    befehl(QStringLiteral("S&tatistik"), "mnu_Statistik", [this] { statistikanzeige_.zeigen(); });
+    befehl(QStringLiteral("S&tatistik"), "mnu_Statistik", [this] { statistikanzeige_->zeigen(); });
     befehl(QStringLiteral("&Regeln"), "mnu_Regeln", [this] { regeln_zeigen(this); });
     befehl(QStringLiteral("&Grolt'sche Würfel"), "mnu_GroltWuerfel", [this] { gsw_zeigen(this); });
 
     QMenu* mnu_Optionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
     mnu_Optionen->setObjectName(QStringLiteral("mnu_Optionen"));
-    faktoren_ = new QActionGroup(this);
-    faktoren_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    elemente_.mnu_Optionen = new QActionGroup(this);
+    elemente_.mnu_Optionen->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int k = 1; k <= anzahl_faktoren; ++k) {
         const int zehntel = 9 + k;
         QAction* eintrag = mnu_Optionen->addAction(
@@ -173,50 +183,51 @@ void frm_Dorvak::menues_anlegen() {
         eintrag->setObjectName(QStringLiteral("mnu_F%1").arg(k));
         eintrag->setCheckable(true);
         eintrag->setChecked(k == faktor_anfang);
-        faktoren_->addAction(eintrag);
+        elemente_.mnu_Optionen->addAction(eintrag);
         connect(eintrag, &QAction::triggered, this, [this, k] { faktor_waehlen(k); });
     }
 }
 
 void frm_Dorvak::faktor_waehlen(int k) {
     spiel_.faktor_setzen(faktor_von(k));
-    faktoren_->actions().at(k - 1)->setChecked(true);
+    elemente_.mnu_Optionen->actions().at(k - 1)->setChecked(true);
 }
 
 void frm_Dorvak::feld_faerben(int i, Farbe farbe) {
-    felder_.at(static_cast<std::size_t>(i))
-        ->farbe_setzen(qfarbe(farbe), feldbedeutung(spiel_.zustand(), farbe));
+    Zahlenfeld& feld = *elemente_.felder.at(static_cast<std::size_t>(i));
+    feld.farbe_setzen(qfarbe(farbe), feldbedeutung(feld.farbe(), farbe));
 }
 
 void frm_Dorvak::anzeige_setzen(Anzeige element, std::string_view text) {
     const QString inhalt = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     switch (element) {
     case Anzeige::txt_ged_Zahl:
-        txt_ged_Zahl->setText(inhalt);
+        elemente_.txt_ged_Zahl->setText(inhalt);
         break;
     case Anzeige::txt_Wurf_1:
-        txt_Wurf_1->setText(inhalt);
+        elemente_.txt_Wurf_1->setText(inhalt);
         break;
     case Anzeige::txt_Wurf_2:
-        txt_Wurf_2->setText(inhalt);
+        elemente_.txt_Wurf_2->setText(inhalt);
         break;
     case Anzeige::lbl_gew:
-        lbl_gew->setText(inhalt);
+        elemente_.lbl_gew->setText(inhalt);
         break;
     case Anzeige::lbl_Spieler:
-        lbl_Spieler->setText(inhalt);
+        elemente_.lbl_Spieler->setText(inhalt);
         break;
     case Anzeige::lbl_Wuerfel:
-        lbl_Wuerfel->setText(inhalt);
+        elemente_.lbl_Wuerfel->setText(inhalt);
         break;
     }
 }
 
-void frm_Dorvak::ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) {
-    // No ExcludeUserInputEvents: the menus must work while fields flash.
+bool frm_Dorvak::ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) {
+    // No ExcludeUserInputEvents: the menus must work while fields flash, and one of them may
+    // end the program meanwhile.
     QCoreApplication::processEvents();
-    if (hoechstens <= std::chrono::nanoseconds::zero())
-        return;
+    if (endet_ || hoechstens <= std::chrono::nanoseconds::zero())
+        return !endet_;
     // processEvents with a time limit returns as soon as nothing is pending, so waiting
     // with it would spin; a loop sleeps until its timer or an event wakes it.
     QEventLoop warten;
@@ -224,28 +235,27 @@ void frm_Dorvak::ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) {
                        &warten, &QEventLoop::quit);
     // Once the application quits, every new loop returns -1 at once: the program is
     // ending and the roll must stop instead of racing through its fields.
-    if (warten.exec() != 0)
-        spiel_.wurf_abbrechen();
+    return warten.exec() == 0 && !endet_;
 }
 
 // The old faces need no erasing: the surface draws the new ones on the back colour, which
 // is exactly what erasing leaves.
 void frm_Dorvak::wuerfel_anzeigen(const Augen& /*alt*/, const Augen& neu) {
     flaeche_->wuerfel_anzeigen(neu);
-    for (std::size_t d = 0; d < lbl_w.size(); ++d) {
-        QPalette farben = lbl_w[d]->palette();
+    for (std::size_t d = 0; d < elemente_.lbl_w.size(); ++d) {
+        QPalette farben = elemente_.lbl_w[d]->palette();
         farben.setColor(QPalette::WindowText, qfarbe(wuerfelplaetze[d].farbe));
-        lbl_w[d]->setPalette(farben);
-        lbl_w[d]->setText(QString::number(neu[d]));
+        elemente_.lbl_w[d]->setPalette(farben);
+        elemente_.lbl_w[d]->setText(QString::number(neu[d]));
     }
 }
 
 void frm_Dorvak::statistik_zeigen() {
     // The roll has ended and lbl_gew shows its result: screen readers are told before the
     // statistics window takes the focus.
-    QAccessibleEvent ergebnis(lbl_gew, QAccessible::Alert);
+    QAccessibleEvent ergebnis(elemente_.lbl_gew, QAccessible::Alert);
     QAccessible::updateAccessibility(&ergebnis);
-    statistikanzeige_.zeigen();
+    statistikanzeige_->zeigen();
 }
 
 void frm_Dorvak::showEvent(QShowEvent* ereignis) {
@@ -258,7 +268,7 @@ void frm_Dorvak::ladefehler_melden() {
     if (!ladefehler_)
         return;
     const std::error_code fehler = std::exchange(ladefehler_, {});
-    QMessageBox::warning(this, windowTitle(), ladefehler_text(statistikdatei_, fehler));
+    QMessageBox::warning(this, windowTitle(), ladefehler_text(statistik_.pfad(), fehler));
 }
 
 void frm_Dorvak::closeEvent(QCloseEvent* ereignis) {
@@ -267,15 +277,12 @@ void frm_Dorvak::closeEvent(QCloseEvent* ereignis) {
 }
 
 void frm_Dorvak::speichern_und_beenden() {
-    // A roll under way returns at its next wait and counts nothing.
-    spiel_.wurf_abbrechen();
+    // From now on a roll under way stops at its next wait and counts nothing.
     if (std::exchange(endet_, true))
         return;
 
-    const Dateiergebnis gespeichert = statistik_schreiben(statistikdatei_, spiel_.statistik());
-    if (!gespeichert)
-        QMessageBox::critical(this, windowTitle(),
-                              speicherfehler_text(statistikdatei_, gespeichert.fehler));
+    if (const std::error_code fehler = statistik_.speichern())
+        QMessageBox::critical(this, windowTitle(), speicherfehler_text(statistik_.pfad(), fehler));
     andere_fenster_schliessen();
     // Queued, so the ending finishes and every nested loop unwinds before the main loop ends.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,

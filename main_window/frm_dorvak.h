@@ -3,12 +3,11 @@
 #pragma once
 
 #include "core/spiel.h"
-#include "stats/fenster/statistik_fenster.h"
 
 #include <QMainWindow>
 
 #include <array>
-#include <filesystem>
+#include <memory>
 #include <system_error>
 
 class QActionGroup;
@@ -16,6 +15,8 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Statistikanzeige;
+class Statistikdatei;
 class Zahlenfeld;
 class Zeichenflaeche;
 
@@ -23,16 +24,19 @@ class frm_Dorvak : public QMainWindow, public Spielansicht {
     Q_OBJECT
 
   public:
-    // The dice source and the clock must outlive the window. The counters are loaded from
-    // `statistikdatei` now and saved to it when the window closes.
-    frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, std::filesystem::path statistikdatei,
+    // The dice source, the clock and the statistics file must outlive the window. The
+    // counters are loaded now and saved when the window closes.
+    frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statistik,
                QWidget* eltern = nullptr);
+    ~frm_Dorvak() override;
 
     const Spielzustand& zustand() const { return spiel_.zustand(); }
+    // The counters as the windows show them.
+    const Spielstatistik& zaehler() const;
 
     void feld_faerben(int i, Farbe farbe) override;
     void anzeige_setzen(Anzeige element, std::string_view text) override;
-    void ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) override;
+    bool ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) override;
     void wuerfel_anzeigen(const Augen& alt, const Augen& neu) override;
     void statistik_zeigen() override;
 
@@ -45,32 +49,37 @@ class frm_Dorvak : public QMainWindow, public Spielansicht {
     void closeEvent(QCloseEvent* ereignis) override;
 
   private:
+    // The controls, by the names the game gives them.
+    struct Steuerelemente {
+        QButtonGroup* cmd_Zahlenfelder = nullptr; // ids 0..80
+        std::array<Zahlenfeld*, anzahl_felder> felder{};
+        QLineEdit* txt_ged_Zahl = nullptr;
+        QLineEdit* txt_Wurf_1 = nullptr;
+        QLineEdit* txt_Wurf_2 = nullptr;
+        QLabel* lbl_Spieler = nullptr;
+        QLabel* lbl_Wuerfel = nullptr;
+        QLabel* lbl_gew = nullptr;
+        std::array<QLabel*, 3> lbl_w{}; // lbl_w1..lbl_w3
+        QPushButton* cmd_wuerfeln = nullptr;
+        QActionGroup* mnu_Optionen = nullptr; // the factor entries mnu_F1..mnu_F11
+    };
+
     void felder_anlegen(QWidget* flaeche);
     void anzeigen_anlegen(QWidget* flaeche);
     void menues_anlegen();
 
-
-    // Stops a running roll, saves the counters, closes the other windows and quits.
+    // Saves the counters, closes the other windows and quits; a roll under way stops at its
+    // next wait and counts nothing.
     void speichern_und_beenden();
     void andere_fenster_schliessen();
     void ladefehler_melden();
 
-    std::filesystem::path statistikdatei_;
+    Statistikdatei& statistik_;
     Spiel spiel_;
-    Statistikanzeige statistikanzeige_{*this, spiel_.statistik(), statistikdatei_};
-    std::error_code ladefehler_; // reported once the window is visible
+    std::unique_ptr<Statistikanzeige> statistikanzeige_;
+    std::error_code ladefehler_; // told once the window is visible
     bool endet_ = false;
 
     Zeichenflaeche* flaeche_ = nullptr;
-    QButtonGroup* cmd_Zahlenfelder = nullptr; // ids 0..80
-    std::array<Zahlenfeld*, anzahl_felder> felder_{};
-    QLineEdit* txt_ged_Zahl = nullptr;
-    QLineEdit* txt_Wurf_1 = nullptr;
-    QLineEdit* txt_Wurf_2 = nullptr;
-    QLabel* lbl_Spieler = nullptr;
-    QLabel* lbl_Wuerfel = nullptr;
-    QLabel* lbl_gew = nullptr;
-    std::array<QLabel*, 3> lbl_w{}; // lbl_w1..lbl_w3
-    QPushButton* cmd_wuerfeln = nullptr;
-    QActionGroup* faktoren_ = nullptr;
+    Steuerelemente elemente_;
 };

@@ -1,4 +1,4 @@
-// The four game counters, kept by the game state and stored in the statistics file.
+// The four game counters, the result of one game, and what the windows compute from them.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +15,26 @@ struct Spielstatistik {
     friend constexpr bool operator==(const Spielstatistik&, const Spielstatistik&) = default;
 };
 
+enum class Ergebnis { gewonnen, verloren, remis };
+
 // The counters come from a file the player may have edited, so they can hold any
 // value of the type: counting saturates instead of overflowing.
 constexpr void zaehler_erhoehen(Zaehler& z) {
     if (z < std::numeric_limits<Zaehler>::max())
         ++z;
+}
+
+// The counter that grows for a game with this result.
+constexpr Zaehler& zaehler_fuer(Spielstatistik& s, Ergebnis ergebnis) {
+    switch (ergebnis) {
+    case Ergebnis::gewonnen:
+        return s.gewonnene_partien;
+    case Ergebnis::verloren:
+        return s.verlorene_partien;
+    case Ergebnis::remis:
+        break;
+    }
+    return s.remis_partien;
 }
 
 constexpr Zaehler zaehler_summe(Zaehler a, Zaehler b, Zaehler c) {
@@ -33,4 +48,15 @@ constexpr Zaehler zaehler_summe(Zaehler a, Zaehler b, Zaehler c) {
 // gesamte_partien as the statistics window shows it.
 constexpr Zaehler gesamt_berechnen(const Spielstatistik& s) {
     return zaehler_summe(s.gewonnene_partien, s.verlorene_partien, s.remis_partien);
+}
+
+// The success rate in percent, a draw counting half, in single precision throughout as it
+// has always been computed; 0 when the total is not positive (only edited files have that).
+constexpr float erfolgsquote(const Spielstatistik& s) {
+    const Zaehler gesamt = gesamt_berechnen(s);
+    if (gesamt <= 0)
+        return 0.0f;
+    const float x =
+        static_cast<float>(s.gewonnene_partien) + static_cast<float>(s.remis_partien) / 2.0f;
+    return 100.0f * x / static_cast<float>(gesamt);
 }

@@ -16,6 +16,7 @@
 
 #include "info_pages/infoseiten.h"
 #include "main_window/frm_dorvak.h"
+#include "stats/fenster/frm_statistik.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +61,7 @@ long spitze_kib() {
 
 class Treiber : public QObject {
   public:
-    Treiber(Skript_Zufallsquelle& quelle, QStringList auftrag)
+    Treiber(SkriptZufallsquelle& quelle, QStringList auftrag)
         : quelle_(quelle), auftrag_(std::move(auftrag)) {
         connect(&takt_, &QTimer::timeout, this, &Treiber::pruefen);
         takt_.start(10);
@@ -79,7 +80,7 @@ class Treiber : public QObject {
     void beenden_ueber_menue(frm_Dorvak& fenster);
     void spielen(frm_Dorvak& fenster, int feld, int q1, int q2);
 
-    Skript_Zufallsquelle& quelle_;
+    SkriptZufallsquelle& quelle_;
     QStringList auftrag_;
     QTimer takt_;
     int takte_ = 0;
@@ -162,7 +163,7 @@ void Treiber::beenden_ueber_menue(frm_Dorvak& fenster) {
 void Treiber::datei_pruefen(frm_Dorvak& fenster, QWidget* modal) {
     if (schritt_ == 0 && takte_ > takte_nach_dem_zeigen) {
         schritt_ = 1;
-        const Spielstatistik& s = fenster.zustand().statistik;
+        const Spielstatistik& s = fenster.zaehler();
         zeile(QStringLiteral("ZAEHLER %1 %2 %3 %4")
                   .arg(s.gewonnene_partien)
                   .arg(s.verlorene_partien)
@@ -197,8 +198,8 @@ void Treiber::spielen(frm_Dorvak& fenster, int feld, int q1, int q2) {
 
 int main(int argc, char* argv[]) {
     QApplication anwendung(argc, argv);
-    Skript_Zufallsquelle quelle;
-    Monotone_Uhr uhr;
+    SkriptZufallsquelle quelle;
+    MonotoneUhr uhr;
     Treiber treiber(quelle, QApplication::arguments().mid(1));
     const int status = dorvak_ausfuehren(quelle, uhr, "Dorvak_.dat");
     zeile(QStringLiteral("SPITZE_KIB %1").arg(spitze_kib()));

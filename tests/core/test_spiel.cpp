@@ -3,11 +3,9 @@
 
 #include "core/spiel.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 namespace {
 
@@ -40,14 +38,16 @@ QString farbname(Farbe f) {
 }
 
 struct Aufbau {
-    QTemporaryDir verzeichnis;
-    Falsche_Uhr uhr;
-    Aufzeichnende_Ansicht ansicht{uhr};
-    Skript_Zufallsquelle quelle;
-    Spiel spiel{ansicht, quelle, uhr, ","};
+    FalscheUhr uhr;
+    AufzeichnendeAnsicht ansicht{uhr};
+    SkriptZufallsquelle quelle;
+    AufzeichnendesBuch buch;
+    Spiel spiel{ansicht, quelle, uhr, buch, ","};
 
-    Aufbau() { spiel.spiel_starten(datei()); }
-    std::filesystem::path datei() const { return verzeichnis.filePath("Dorvak_.dat").toStdString(); }
+    explicit Aufbau(const Spielstatistik& beim_laden = {}) {
+        buch.beim_laden = beim_laden;
+        spiel.spiel_starten();
+    }
 
     void wurf(int p, int q1, int q2) {
         spiel.feld_waehlen(p);
@@ -55,6 +55,22 @@ struct Aufbau {
         spiel.wurf_ausfuehren();
     }
 };
+
+// What must hold after every roll: a field claimed by one side shows that side's colour (so
+// no field is both sides'), one counter grew for each roll that finished and none for
+// another, and the counters' sum is the games counted.
+void invarianten_pruefen(const Aufbau& a) {
+    const Spielzustand& z = a.spiel.zustand();
+    for (std::size_t i = 0; i < z.spielfeld.size(); ++i) {
+        if (z.spielfeld[i] == Besitzer::spieler)
+            QCOMPARE(farbname(a.ansicht.felder[i]), QString("rot"));
+        if (z.spielfeld[i] == Besitzer::wuerfel)
+            QCOMPARE(farbname(a.ansicht.felder[i]), QString("gruen"));
+    }
+    QCOMPARE(a.buch.partien.size(), std::size_t(a.ansicht.statistik_gezeigt));
+    const Zaehler gezaehlt = gesamt_berechnen(a.buch.zaehler()) - gesamt_berechnen(a.buch.beim_laden);
+    QCOMPARE(gezaehlt, Zaehler(a.buch.partien.size()));
+}
 
 } // namespace
 
@@ -81,12 +97,7 @@ void TestSpiel::start_zeigt_neutrales_brett() {
     QCOMPARE(a.quelle.saaten, 1);
     QVERIFY(a.ansicht.text(Anzeige::txt_ged_Zahl).empty());
     QCOMPARE(a.spiel.zustand().faktor, 1.9f);
-    QCOMPARE(a.spiel.zustand().statistik, Spielstatistik{});
-
-    std::ifstream datei(a.datei(), std::ios::binary);
-    std::stringstream inhalt;
-    inhalt << datei.rdbuf();
-    QCOMPARE(inhalt.str(), std::string("0\r\n0\r\n0\r\n0\r\n"));
+    QCOMPARE(a.buch.geladen, 1);
 }
 
 void TestSpiel::feldwahl_data() {
@@ -185,7 +196,7 @@ void TestSpiel::wurf() {
     QCOMPARE(a.ansicht.text(Anzeige::txt_Wurf_1), std::to_string(q1));
     QCOMPARE(a.ansicht.text(Anzeige::txt_Wurf_2), std::to_string(q2));
 
-    const Spielstatistik s = z.statistik;
+    const Spielstatistik& s = a.buch.zaehler();
     const QMap<QString, Zaehler> zaehler{{"gewonnen", s.gewonnene_partien},
                                          {"verloren", s.verlorene_partien},
                                          {"remis", s.remis_partien}};
@@ -204,22 +215,33 @@ void TestSpiel::wurf() {
             return std::find(v.begin(), v.end(), i) != v.end();
         };
         QString farbe = "neutral";
-        std::uint8_t besitzer = frei;
+        Besitzer besitzer = Besitzer::frei;
         if (hat(spieler_f) || i == p)
             farbe = "rot";
         if (hat(spieler_f))
-            besitzer = spieler;
+            besitzer = Besitzer::spieler;
         if (hat(wuerfel_f) || i == q1 || i == q2)
             farbe = "gruen";
         if (hat(wuerfel_f))
-            besitzer = wuerfel;
+            besitzer = Besitzer::wuerfel;
         QCOMPARE(farbname(a.ansicht.felder[std::size_t(i)]), farbe);
         QCOMPARE(z.spielfeld[std::size_t(i)], besitzer);
+    }
+
+    // What the animation built and counted is what the roll decided.
+    const Entscheidung e = wurf_entscheiden(p, q1, q2, 1.9f);
+    QCOMPARE(a.buch.partien, std::vector<Ergebnis>{e.ergebnis});
+    QCOMPARE(a.ansicht.text(Anzeige::lbl_gew), std::string(e.ergebnistext));
+    QVERIFY(z.spielfeld == e.spielfeld);
+    if (e.fall == Fall::aussen) {
+        QCOMPARE(a.ansicht.text(Anzeige::lbl_Spieler), std::to_string(e.felder_spieler));
+        QCOMPARE(a.ansicht.text(Anzeige::lbl_Wuerfel), std::to_string(e.felder_wuerfel));
     }
 
     QCOMPARE(a.ansicht.statistik_gezeigt, 1);
     QVERIFY(z.wahl_offen);
     QVERIFY(!z.wurf_laeuft);
+    invarianten_pruefen(a);
 }
 
 void TestSpiel::jedes_feld_blinkt_gut_70_ms_ohne_zu_kreisen() {
@@ -258,7 +280,7 @@ void TestSpiel::klicks_waehrend_des_wurfs_werden_ignoriert() {
     QCOMPARE(int(a.spiel.zustand().ged_Zahl), 10);
     QCOMPARE(a.ansicht.wuerfel.size(), std::size_t{1});
     QCOMPARE(a.ansicht.statistik_gezeigt, 1);
-    QCOMPARE(a.spiel.zustand().statistik.gewonnene_partien, Zaehler{1});
+    QCOMPARE(a.buch.zaehler().gewonnene_partien, Zaehler{1});
     QCOMPARE(a.quelle.werte.size(), std::size_t{6}); // the ignored roll threw nothing
 }
 
@@ -266,19 +288,15 @@ void TestSpiel::abgebrochener_wurf_zaehlt_nicht() {
     Aufbau a;
     a.ansicht.bei_ereignissen = [&] {
         if (a.ansicht.blinkfolge.size() == 3)
-            a.spiel.wurf_abbrechen();
+            a.ansicht.programm_endet = true;
     };
     a.wurf(10, 40, 45);
     QCOMPARE(a.ansicht.blinkfolge.size(), std::size_t{3});
-    QCOMPARE(a.spiel.zustand().statistik, Spielstatistik{});
+    QVERIFY(a.buch.partien.empty());
+    QCOMPARE(a.buch.zaehler(), Spielstatistik{});
     QCOMPARE(a.ansicht.statistik_gezeigt, 0);
     QVERIFY(!a.spiel.zustand().wurf_laeuft);
-
-    // Stopping when no roll runs leaves the next roll alone.
-    a.ansicht.bei_ereignissen = nullptr;
-    a.spiel.wurf_abbrechen();
-    a.wurf(10, 40, 45);
-    QCOMPARE(a.spiel.zustand().statistik.gewonnene_partien, Zaehler{1});
+    invarianten_pruefen(a);
 }
 
 void TestSpiel::faktor_wirkt_auf_den_vergleich() {
@@ -293,14 +311,13 @@ void TestSpiel::faktor_wirkt_auf_den_vergleich() {
 }
 
 void TestSpiel::zaehler_am_limit_laufen_nicht_ueber() {
-    Aufbau a;
     constexpr Zaehler max = std::numeric_limits<Zaehler>::max();
-    a.spiel.statistik() = {max, max, max, max};
+    Aufbau a({max, max, max, max});
     a.wurf(10, 40, 45);
     a.wurf(13, 13, 50);
     a.wurf(0, 5, 9);
-    QCOMPARE(a.spiel.zustand().statistik, (Spielstatistik{max, max, max, max}));
-    QCOMPARE(gesamt_berechnen(a.spiel.zustand().statistik), max);
+    QCOMPARE(a.buch.zaehler(), (Spielstatistik{max, max, max, max}));
+    QCOMPARE(gesamt_berechnen(a.buch.zaehler()), max);
 }
 
 void TestSpiel::wuerfel_werden_mit_den_alten_augen_gezeigt() {

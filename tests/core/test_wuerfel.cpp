@@ -23,7 +23,7 @@ void TestWuerfel::jede_zahl_kommt_genau_aus_einem_wurf() {
     std::set<int> erreicht;
     for (int k1 = 1; k1 <= 6; ++k1)
         for (int k2 = 1; k2 <= 6; ++k2) {
-            Skript_Zufallsquelle quelle;
+            SkriptZufallsquelle quelle;
             quelle.wurf(k1, k2);
             const Augen augen = wuerfel_werfen(quelle);
             erreicht.insert(9 * augen[0] - augen[1]);
@@ -47,7 +47,7 @@ void TestWuerfel::wuerfelsatz_traegt_jede_zahl_zweimal() {
 }
 
 void TestWuerfel::wert_knapp_unter_eins_gibt_position_sechs() {
-    Skript_Zufallsquelle quelle;
+    SkriptZufallsquelle quelle;
     const float knapp = std::nextafter(1.0f, 0.0f);
     quelle.werte = {knapp, 0.0f, knapp};
     const Augen augen = wuerfel_werfen(quelle);
@@ -66,9 +66,9 @@ void TestWuerfel::zahlen_wuerfeln_data() {
 void TestWuerfel::zahlen_wuerfeln() {
     QFETCH(int, q1);
     QFETCH(int, q2);
-    Falsche_Uhr uhr;
-    Aufzeichnende_Ansicht ansicht(uhr);
-    Skript_Zufallsquelle quelle;
+    FalscheUhr uhr;
+    AufzeichnendeAnsicht ansicht(uhr);
+    SkriptZufallsquelle quelle;
     quelle.zahlen(q1, q2);
     Augen augen{};
     const Wurfzahlen zahlen = ::zahlen_wuerfeln(quelle, ansicht, augen);

@@ -6,7 +6,8 @@
 #include "fensterbasis/twips.h"
 #include "main_window/zahlenfeld.h"
 #include "main_window/zeichenflaeche.h"
-#include "stats/datei/statistik_datei.h"
+#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikdatei.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -157,9 +158,10 @@ class TestHauptfenster : public QObject {
     Meldung meldung_bei(const std::function<void()>& ausloesen);
 
     std::unique_ptr<QTemporaryDir> ordner_;
-    Skript_Zufallsquelle quelle_;
+    SkriptZufallsquelle quelle_;
     Schrittuhr schrittuhr_;
-    Monotone_Uhr echte_uhr_;
+    MonotoneUhr echte_uhr_;
+    std::unique_ptr<Statistikdatei> statistik_; // outlives the window
     std::unique_ptr<frm_Dorvak> fenster_;
 };
 
@@ -177,7 +179,8 @@ void TestHauptfenster::cleanup() {
 }
 
 frm_Dorvak& TestHauptfenster::fenster_oeffnen(Uhr& uhr) {
-    fenster_ = std::make_unique<frm_Dorvak>(quelle_, uhr, pfad());
+    statistik_ = std::make_unique<Statistikdatei>(pfad());
+    fenster_ = std::make_unique<frm_Dorvak>(quelle_, uhr, *statistik_);
     fenster_->show();
     if (!QTest::qWaitForWindowExposed(fenster_.get()))
         qFatal("main window not exposed");
@@ -351,7 +354,7 @@ void TestHauptfenster::spiel_durch_klicks() {
     QFETCH(QString, sprache);
     QLocale::setDefault(QLocale(sprache));
     frm_Dorvak& fenster = fenster_oeffnen();
-    const Spielstatistik vorher = fenster.zustand().statistik;
+    const Spielstatistik vorher = fenster.zaehler();
     const std::string datei_vorher = dateiinhalt(pfad());
 
     spielen(p, q1, q2);
@@ -370,7 +373,7 @@ void TestHauptfenster::spiel_durch_klicks() {
     QCOMPARE((QStringList{text("lbl_gew"), text("lbl_Spieler"), text("lbl_Wuerfel")}), texte);
 
     // The faces of the second throw, drawn and named under the dice.
-    const auto [k1, k2] = Skript_Zufallsquelle::positionen_fuer(q2);
+    const auto [k1, k2] = SkriptZufallsquelle::positionen_fuer(q2);
     const Augen augen{augenzahl(1, k1), augenzahl(2, k2), augenzahl(3, 1)};
     for (std::size_t d = 0; d < 3; ++d) {
         const QString name = QStringLiteral("lbl_w%1").arg(d + 1);
@@ -382,7 +385,7 @@ void TestHauptfenster::spiel_durch_klicks() {
                      farbtext(wuerfelfarben[d]));
     }
 
-    const Spielstatistik& nachher = fenster.zustand().statistik;
+    const Spielstatistik& nachher = fenster.zaehler();
     QCOMPARE(nachher.gewonnene_partien + nachher.verlorene_partien + nachher.remis_partien,
              vorher.gewonnene_partien + vorher.verlorene_partien + vorher.remis_partien + 1);
     QCOMPARE(nachher.gewonnene_partien - vorher.gewonnene_partien,
@@ -656,7 +659,7 @@ void TestHauptfenster::modales_fenster_haelt_das_blinken_an() {
     QVERIFY(war_offen);
     QVERIFY(beim_oeffnen == beim_schliessen);
     QCOMPARE(text("lbl_gew"), QStringLiteral("Remis!"));
-    QCOMPARE(fenster.zustand().statistik.remis_partien, Zaehler{1});
+    QCOMPARE(fenster.zaehler().remis_partien, Zaehler{1});
 }
 
 void TestHauptfenster::beenden_speichert_data() {
@@ -672,7 +675,7 @@ void TestHauptfenster::beenden_speichert() {
     QFETCH(bool, datei_loeschen);
     frm_Dorvak& fenster = fenster_oeffnen();
     spielen(10, 40, 45);
-    QCOMPARE(fenster.zustand().statistik.gewonnene_partien, Zaehler{1});
+    QCOMPARE(fenster.zaehler().gewonnene_partien, Zaehler{1});
     if (datei_loeschen)
         QVERIFY(std::filesystem::remove(pfad()));
 
@@ -690,7 +693,7 @@ void TestHauptfenster::beenden_speichert() {
     }
 
     QTRY_VERIFY(!fenster.isVisible());
-    QCOMPARE(dateiinhalt(pfad()), statistik_text(fenster.zustand().statistik));
+    QCOMPARE(dateiinhalt(pfad()), statistik_text(fenster.zaehler()));
 }
 
 void TestHauptfenster::beenden_schliesst_offene_fenster_neueste_zuerst() {
@@ -708,7 +711,7 @@ void TestHauptfenster::beenden_schliesst_offene_fenster_neueste_zuerst() {
 
     QCOMPARE(geschlossen, QStringList({"neuer", "älter"}));
     QVERIFY(!fenster.isVisible());
-    QCOMPARE(dateiinhalt(pfad()), statistik_text(fenster.zustand().statistik));
+    QCOMPARE(dateiinhalt(pfad()), statistik_text(fenster.zaehler()));
 }
 
 void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
@@ -728,7 +731,7 @@ void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
 
     QCOMPARE(phase, QStringLiteral("Spieler"));
     QCOMPARE(text("lbl_gew"), QStringLiteral("Spieler"));
-    QVERIFY(fenster.zustand().statistik == gespeichert);
+    QVERIFY(fenster.zaehler() == gespeichert);
     QCOMPARE(dateiinhalt(pfad()), statistik_text(gespeichert));
 }
 
@@ -741,7 +744,7 @@ void TestHauptfenster::dateifehler_werden_gemeldet() {
                                    "“ gelesen werden: "),
              qPrintable(lesen.text));
     QVERIFY(lesen.fenster_sichtbar);
-    QVERIFY(fenster_->zustand().statistik == Spielstatistik{});
+    QVERIFY(fenster_->zaehler() == Spielstatistik{});
 
     const Meldung speichern = meldung_bei([&] { fenster_->close(); });
     QVERIFY2(speichern.text.startsWith("Die Statistik konnte nicht in der Datei „" + datei +

@@ -6,7 +6,9 @@
 #include "info_pages/infoseiten.h"
 #include "fensterbasis/twips.h"
 #include "main_window/zeichenflaeche.h"
-#include "stats/fenster/statistik_fenster.h"
+#include "stats/datei/dateizugriff.h"
+#include "stats/fenster/frm_statistik.h"
+#include "stats/fenster/statistikanzeige.h"
 
 #include <QFontInfo>
 #include <QPushButton>
@@ -43,7 +45,6 @@ class TestHoheAufloesung : public QObject {
   private:
     qreal verhaeltnis_ = 1;
     std::unique_ptr<Spieltisch> tisch_;
-    Spielstatistik statistik_{7, 5, 2, 14};
 };
 
 void TestHoheAufloesung::initTestCase() {
@@ -55,6 +56,9 @@ void TestHoheAufloesung::initTestCase() {
 
 void TestHoheAufloesung::init() {
     tisch_ = std::make_unique<Spieltisch>();
+    // Counts in the statistics window, so its labels have text to size.
+    QVERIFY(statistik_schreiben(tisch_->pfad(), {7, 5, 2, 14}));
+    QVERIFY(!tisch_->statistik.laden());
 }
 
 void TestHoheAufloesung::cleanup() {
@@ -65,7 +69,7 @@ void TestHoheAufloesung::fenstergroessen_data() {
     QTest::addColumn<Fensterbau>("bau");
     QTest::addColumn<QSizeF>("twips"); // the client area
     QTest::newRow("Statistik") << Fensterbau([this](Spieltisch& t) -> std::unique_ptr<QWidget> {
-        return std::make_unique<frm_Statistik>(statistik_, t.pfad(), nullptr);
+        return std::make_unique<frm_Statistik>(t.statistik, nullptr);
     }) << QSizeF(6450, 3855);
     QTest::newRow("Regeln") << Fensterbau([](Spieltisch&) -> std::unique_ptr<QWidget> {
         return std::make_unique<frm_Regeln>(nullptr);
@@ -129,7 +133,7 @@ void TestHoheAufloesung::schriften() {
         element = ist_feld ? &tisch_->feld(nummer) : &kind<QWidget>(haupt, objekt);
     } else {
         if (fenster == "Statistik")
-            eigenes = std::make_unique<frm_Statistik>(statistik_, tisch_->pfad(), nullptr);
+            eigenes = std::make_unique<frm_Statistik>(tisch_->statistik, nullptr);
         else
             eigenes = std::make_unique<frm_Regeln>(nullptr);
         eigenes->show();

@@ -2,7 +2,8 @@
 // keypad's Enter to roll from anywhere in the window, and the statistics window left by key.
 #include "tests/stuetze/spieltisch.h"
 
-#include "stats/fenster/statistik_fenster.h"
+#include "stats/fenster/frm_statistik.h"
+#include "stats/fenster/statistikanzeige.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -160,7 +161,7 @@ void TestTastatur::wuerfeln_mit_taste() {
 
     QCOMPARE(text("txt_Wurf_1"), QStringLiteral("37"));
     QCOMPARE(text("lbl_gew"), QStringLiteral("Verloren!"));
-    QCOMPARE(fenster.zustand().statistik.verlorene_partien, Zaehler{1});
+    QCOMPARE(fenster.zaehler().verlorene_partien, Zaehler{1});
 }
 
 void TestTastatur::ganzes_spiel_mit_tastatur_data() {
@@ -210,7 +211,7 @@ void TestTastatur::ganzes_spiel_mit_tastatur() {
 
     QCOMPARE(fokus_im_fenster, QStringLiteral("cmd_OK"));
     QCOMPARE(text("lbl_gew"), QStringLiteral("Gewonnen!"));
-    QCOMPARE(fenster.zustand().statistik.gewonnene_partien, Zaehler{1});
+    QCOMPARE(fenster.zaehler().gewonnene_partien, Zaehler{1});
     auto* statistik = fenster.findChild<frm_Statistik*>();
     QVERIFY2(statistik, "OK keeps the window loaded, anything else unloads it");
     QVERIFY(!statistik->isVisible());

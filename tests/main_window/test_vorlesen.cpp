@@ -5,7 +5,9 @@
 // checks of events run when this test runs on an X server with the AT-SPI bus.
 #include "tests/stuetze/spieltisch.h"
 
-#include "stats/fenster/statistik_fenster.h"
+#include "stats/datei/dateizugriff.h"
+#include "stats/fenster/frm_statistik.h"
+#include "stats/fenster/statistikanzeige.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -203,8 +205,9 @@ void TestVorlesen::ansagen_beim_wurf() {
 }
 
 void TestVorlesen::statistik_ansagen() {
-    Spielstatistik statistik{7, 5, 2, 14};
-    frm_Statistik f(statistik, tisch_->pfad(), nullptr);
+    QVERIFY(statistik_schreiben(tisch_->pfad(), {7, 5, 2, 14}));
+    QVERIFY(!tisch_->statistik.laden());
+    frm_Statistik f(tisch_->statistik, nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     auto* gewonnen = f.findChild<QLabel*>(QStringLiteral("lbl_Anzahl_0"));

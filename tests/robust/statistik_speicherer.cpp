@@ -2,7 +2,7 @@
 // alternating A and B until it is killed, with a dot on stdout after each save: the
 // process the tests interrupt or starve.
 #include "speicherstaende.h"
-#include "stats/datei/statistik_datei.h"
+#include "stats/datei/dateizugriff.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -9,7 +9,9 @@
 #include "info_pages/infoseiten.h"
 #include "main_window/frm_dorvak.h"
 #include "main_window/zahlenfeld.h"
-#include "stats/datei/statistik_datei.h"
+#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikdatei.h"
+#include "stats/fenster/frm_statistik.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,6 +157,7 @@ class TestDauerlauf : public QObject {
     std::unique_ptr<Los> los_;
     std::unique_ptr<Losquelle> quelle_;
     std::unique_ptr<Sprunguhr> uhr_;
+    std::unique_ptr<Statistikdatei> statistik_; // outlives the window
     std::unique_ptr<frm_Dorvak> fenster_;
     QTimer stoerer_;
     bool aktion_anhaengig_ = false;
@@ -249,7 +252,8 @@ void TestDauerlauf::zufaelliges_spiel() {
 }
 
 void TestDauerlauf::sitzung_beginnen() {
-    fenster_ = std::make_unique<frm_Dorvak>(*quelle_, *uhr_, pfad());
+    statistik_ = std::make_unique<Statistikdatei>(pfad());
+    fenster_ = std::make_unique<frm_Dorvak>(*quelle_, *uhr_, *statistik_);
     fenster_->show();
     if (!QTest::qWaitForWindowExposed(fenster_.get()))
         qFatal("main window not exposed");
@@ -257,8 +261,8 @@ void TestDauerlauf::sitzung_beginnen() {
     ++sitzungen_;
     if (sitzungen_ == 1) {
         datei_erwartet_ = statistik_text({});
-    } else if (!(fenster_->zustand().statistik == gespeichert_)) {
-        verletzt("the new session read " + als_text(fenster_->zustand().statistik) +
+    } else if (!(fenster_->zaehler() == gespeichert_)) {
+        verletzt("the new session read " + als_text(fenster_->zaehler()) +
                  ", the last one saved " + als_text(gespeichert_));
     }
     pruefen();
@@ -282,7 +286,7 @@ void TestDauerlauf::ende_pruefen() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
             verletzt("a window stays open after the end: " + w->windowTitle());
-    if (!(fenster_->zustand().statistik == gespeichert_))
+    if (!(fenster_->zaehler() == gespeichert_))
         verletzt("the counters changed after the end");
     pruefen();
     const QStringList eintraege =
@@ -467,7 +471,7 @@ void TestDauerlauf::beenden(bool ueber_menue) {
         kind<QAction>("mnu_exit")->trigger();
     else
         fenster_->close();
-    gespeichert_ = fenster_->zustand().statistik;
+    gespeichert_ = fenster_->zaehler();
     datei_erwartet_ = statistik_text(gespeichert_);
 }
 
@@ -478,7 +482,7 @@ void TestDauerlauf::zaehlen(const QString& ereignis) {
     verlauf_.push_back(
         QStringLiteral("%1 %2%3 [%4]")
             .arg(ereignisse_)
-            .arg(ereignis, wurf ? " (in a roll)" : "", als_text(fenster_->zustand().statistik)));
+            .arg(ereignis, wurf ? " (in a roll)" : "", als_text(fenster_->zaehler())));
     if (verlauf_.size() > 25)
         verlauf_.pop_front();
 }
@@ -508,7 +512,7 @@ void TestDauerlauf::wurf_abrechnen() {
         if (!sitzung_endet_)
             verletzt("a roll stopped without an end, showing " + ergebnis);
     }
-    const Spielstatistik& ist = fenster_->zustand().statistik;
+    const Spielstatistik& ist = fenster_->zaehler();
     if (!gleiche_ergebnisse(ist, erwartet))
         verletzt(
             QStringLiteral("a %1 roll (%2) left the counters at %3 instead of %4")
@@ -522,11 +526,11 @@ void TestDauerlauf::wurf_abrechnen() {
     for (int f = 0; fertig && f < anzahl_felder; ++f) {
         const auto besitzer = z.spielfeld[static_cast<std::size_t>(f)];
         const QColor farbe = static_cast<Zahlenfeld*>(felder->button(f))->farbe();
-        if ((besitzer == spieler && farbe != als_farbe(z.farbe_spieler)) ||
-            (besitzer == wuerfel && farbe != als_farbe(z.farbe_wuerfel)))
+        if ((besitzer == Besitzer::spieler && farbe != als_farbe(z.farbe_spieler)) ||
+            (besitzer == Besitzer::wuerfel && farbe != als_farbe(z.farbe_wuerfel)))
             verletzt(QStringLiteral("field %1 of owner %2 shows %3")
                          .arg(f)
-                         .arg(besitzer)
+                         .arg(static_cast<int>(besitzer))
                          .arg(farbe.name()));
     }
 
@@ -534,8 +538,8 @@ void TestDauerlauf::wurf_abrechnen() {
     const int lo = std::min(z.wurf_zahl[0], z.wurf_zahl[1]);
     const int hi = std::max(z.wurf_zahl[0], z.wurf_zahl[1]);
     if (fertig && (z.ged_Zahl < lo || z.ged_Zahl > hi)) {
-        const auto s = std::count(z.spielfeld.begin(), z.spielfeld.end(), spieler);
-        const auto w = std::count(z.spielfeld.begin(), z.spielfeld.end(), wuerfel);
+        const auto s = std::count(z.spielfeld.begin(), z.spielfeld.end(), Besitzer::spieler);
+        const auto w = std::count(z.spielfeld.begin(), z.spielfeld.end(), Besitzer::wuerfel);
         const QString gezeigt =
             kind<QLabel>("lbl_Spieler")->text() + "/" + kind<QLabel>("lbl_Wuerfel")->text();
         if (gezeigt != QStringLiteral("%1/%2").arg(s).arg(w))
@@ -558,8 +562,8 @@ void TestDauerlauf::pruefen() {
         verletzt(QStringLiteral("the player's number changed from %1 to %2 during the roll")
                      .arg(zahl_im_wurf_)
                      .arg(kind<QLineEdit>("txt_ged_Zahl")->text()));
-    if (!wurf_offen_ && !gleiche_ergebnisse(z.statistik, modell_))
-        verletzt("the counters are " + als_text(z.statistik) + " instead of " + als_text(modell_));
+    if (!wurf_offen_ && !gleiche_ergebnisse(fenster_->zaehler(), modell_))
+        verletzt("the counters are " + als_text(fenster_->zaehler()) + " instead of " + als_text(modell_));
 
     // A field belongs to the player or to the dice, never to both: the player's region
     // stops short of the dice numbers' range, which the dice' region never leaves.
@@ -568,11 +572,11 @@ void TestDauerlauf::pruefen() {
     for (int f = 0; f < anzahl_felder; ++f) {
         const auto besitzer = z.spielfeld[static_cast<std::size_t>(f)];
         const bool im_bereich = f >= lo && f <= hi;
-        if (besitzer > wuerfel || (besitzer == spieler && im_bereich) ||
-            (besitzer == wuerfel && !im_bereich))
+        if ((besitzer == Besitzer::spieler && im_bereich) ||
+            (besitzer == Besitzer::wuerfel && !im_bereich))
             verletzt(QStringLiteral("field %1 has owner %2 with dice numbers %3 and %4")
                          .arg(f)
-                         .arg(besitzer)
+                         .arg(static_cast<int>(besitzer))
                          .arg(lo)
                          .arg(hi));
     }
@@ -600,9 +604,9 @@ void TestDauerlauf::pruefen() {
                              .toLongLong();
         const Spielstatistik als_statistik{gezeigt[0], gezeigt[1], gezeigt[2], gezeigt[3]};
         if (gezeigt[3] != gezeigt[0] + gezeigt[1] + gezeigt[2] ||
-            !gleiche_ergebnisse(als_statistik, z.statistik))
+            !gleiche_ergebnisse(als_statistik, fenster_->zaehler()))
             verletzt("the statistics window shows " + als_text(als_statistik) + " for " +
-                     als_text(z.statistik));
+                     als_text(fenster_->zaehler()));
     }
 
     const QList<QAction*> angehakt = [this] {

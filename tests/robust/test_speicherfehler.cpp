@@ -4,7 +4,7 @@
 // interrupted or cut short is only continued, and the save completes.
 #include "stoerung.h"
 
-#include "stats/datei/statistik_datei.h"
+#include "stats/datei/dateizugriff.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QDir>

@@ -5,7 +5,9 @@
 #include "stoerung.h"
 
 #include "main_window/frm_dorvak.h"
-#include "stats/datei/statistik_datei.h"
+#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikdatei.h"
+#include "stats/fenster/frm_statistik.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QAction>
@@ -101,8 +103,9 @@ class TestSpeicherfehlerFenster : public QObject {
     Stand stand() const;
 
     std::unique_ptr<QTemporaryDir> ordner_;
-    Uhrzeit_Zufallsquelle quelle_;
-    Monotone_Uhr uhr_;
+    UhrzeitZufallsquelle quelle_;
+    MonotoneUhr uhr_;
+    std::unique_ptr<Statistikdatei> statistik_; // outlives the window
     std::unique_ptr<frm_Dorvak> fenster_;
     std::unique_ptr<Spieler> spieler_;
 };
@@ -123,7 +126,8 @@ void TestSpeicherfehlerFenster::cleanup() {
 // only what follows is kept.
 frm_Dorvak& TestSpeicherfehlerFenster::sitzung_beginnen() {
     fenster_.reset();
-    fenster_ = std::make_unique<frm_Dorvak>(quelle_, uhr_, pfad().toStdString());
+    statistik_ = std::make_unique<Statistikdatei>(pfad().toStdString());
+    fenster_ = std::make_unique<frm_Dorvak>(quelle_, uhr_, *statistik_);
     fenster_->show();
     if (!QTest::qWaitForWindowExposed(fenster_.get()))
         qFatal("main window not exposed");
@@ -195,7 +199,7 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
         for (int versuch = 1; versuch <= versuche; ++versuch) {
             frm_Dorvak& fenster = sitzung_beginnen();
             if (!verzeichnis_im_weg)
-                QCOMPARE(fenster.zustand().statistik, (Spielstatistik{3, 1, 0, 4}));
+                QCOMPARE(fenster.zaehler(), (Spielstatistik{3, 1, 0, 4}));
             fenster.close();
             QVERIFY(!fenster.isVisible());
             QCOMPARE(spieler_->meldungen.size(), 1);
@@ -210,7 +214,7 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
         fenster.close();
         QCOMPARE(spieler_->meldungen.size(), 0);
         QCOMPARE(inhalt_von(pfad()),
-                 QByteArray::fromStdString(statistik_text(fenster.zustand().statistik)));
+                 QByteArray::fromStdString(statistik_text(fenster.zaehler())));
         QCOMPARE(eintraege(ordner_->path()), nur_die_datei);
         return;
     }

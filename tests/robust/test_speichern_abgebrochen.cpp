@@ -2,7 +2,7 @@
 // every kill the file holds exactly the old or the new counters, and the temporary files
 // the kills leave behind are all swept away afterwards.
 #include "speicherstaende.h"
-#include "stats/datei/statistik_datei.h"
+#include "stats/datei/dateizugriff.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QDir>

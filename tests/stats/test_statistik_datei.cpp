@@ -1,6 +1,6 @@
 // Tests of the statistics file: exact bytes, lenient reading, bounded loading of odd
 // paths and the atomic save, all in temporary directories.
-#include "stats/datei/statistik_datei.h"
+#include "stats/datei/dateizugriff.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QDir>

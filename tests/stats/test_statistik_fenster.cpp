@@ -1,7 +1,9 @@
 // The statistics window as the player sees it: counts, rate, chart pixels, clearing with
 // its file, and how the window is placed, hidden and unloaded.
-#include "stats/datei/statistik_datei.h"
-#include "stats/fenster/statistik_fenster.h"
+#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikdatei.h"
+#include "stats/fenster/frm_statistik.h"
+#include "stats/fenster/statistikanzeige.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -119,6 +121,17 @@ class TestStatistikFenster : public QObject {
     std::filesystem::path datei() const {
         return std::filesystem::path(ordner_->path().toStdString()) / "Dorvak_.dat";
     }
+    // The statistics file's owner with these counters, read from its file.
+    Statistikdatei& zaehlerstand(const Spielstatistik& zaehler) {
+        if (!statistik_schreiben(datei(), zaehler))
+            qFatal("cannot write the statistics file");
+        statistik_.emplace(datei());
+        if (statistik_->laden())
+            qFatal("cannot read the statistics file");
+        return *statistik_;
+    }
+
+    std::optional<Statistikdatei> statistik_;
 };
 
 void TestStatistikFenster::init() {
@@ -130,12 +143,12 @@ void TestStatistikFenster::init() {
 }
 
 void TestStatistikFenster::cleanup() {
+    statistik_.reset();
     QLocale::setDefault(QLocale::system());
 }
 
 void TestStatistikFenster::aufbau() {
-    Spielstatistik statistik;
-    frm_Statistik f(statistik, datei(), nullptr);
+    frm_Statistik f(zaehlerstand({}), nullptr);
     QCOMPARE(f.windowTitle(), QStringLiteral("Statistik"));
     QVERIFY(!f.windowIcon().pixmap(32).isNull());
     QCOMPARE(f.size(), QSize(430, 257)); // 6450 × 3855 twips
@@ -149,7 +162,7 @@ void TestStatistikFenster::aufbau() {
 }
 
 void TestStatistikFenster::texte_data() {
-    QTest::addColumn<Spielstatistik>("statistik");
+    QTest::addColumn<Spielstatistik>("zaehler");
     QTest::addColumn<QLocale>("sprache");
     QTest::addColumn<QStringList>("erwartet"); // lbl_Anzahl(0..4)
     QTest::addColumn<Zaehler>("gesamt");
@@ -177,13 +190,14 @@ void TestStatistikFenster::texte_data() {
 }
 
 void TestStatistikFenster::texte() {
-    QFETCH(Spielstatistik, statistik);
+    QFETCH(Spielstatistik, zaehler);
     QFETCH(QLocale, sprache);
     QFETCH(QStringList, erwartet);
     QFETCH(Zaehler, gesamt);
     QLocale::setDefault(sprache);
 
-    frm_Statistik f(statistik, datei(), nullptr);
+    Statistikdatei& statistik = zaehlerstand(zaehler);
+    frm_Statistik f(statistik, nullptr);
     for (int i = 0; i < 5; ++i)
         QCOMPARE(anzahltext(f, i), QString());
     f.show();
@@ -192,11 +206,11 @@ void TestStatistikFenster::texte() {
     QTRY_COMPARE(anzahltext(f, 4), erwartet[4]);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(anzahltext(f, i), erwartet[i]);
-    QCOMPARE(statistik.gesamte_partien, gesamt);
+    QCOMPARE(statistik.zaehler().gesamte_partien, gesamt);
 }
 
 void TestStatistikFenster::vorlesen_data() {
-    QTest::addColumn<Spielstatistik>("statistik");
+    QTest::addColumn<Spielstatistik>("zaehler");
     QTest::addColumn<QLocale>("sprache");
     QTest::addColumn<QStringList>("erwartet"); // lbl_Anzahl(0..4), then Bild
 
@@ -222,11 +236,11 @@ void TestStatistikFenster::vorlesen_data() {
 // Screen readers read each count with its row's name and the chart as its counts, read
 // here through Qt's accessibility interfaces as an assistive tool would; "Löschen" renews both.
 void TestStatistikFenster::vorlesen() {
-    QFETCH(Spielstatistik, statistik);
+    QFETCH(Spielstatistik, zaehler);
     QFETCH(QLocale, sprache);
     QFETCH(QStringList, erwartet);
     QLocale::setDefault(sprache);
-    frm_Statistik f(statistik, datei(), nullptr);
+    frm_Statistik f(zaehlerstand(zaehler), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const auto vorgelesen = [&f] {
@@ -251,7 +265,7 @@ void TestStatistikFenster::vorlesen() {
 }
 
 void TestStatistikFenster::balken_data() {
-    QTest::addColumn<Spielstatistik>("statistik");
+    QTest::addColumn<Spielstatistik>("zaehler");
     QTest::addColumn<double>("gew"); // expected bar heights in chart units; 0: no bar
     QTest::addColumn<double>("verl");
     QTest::addColumn<double>("rem");
@@ -267,12 +281,12 @@ void TestStatistikFenster::balken_data() {
 }
 
 void TestStatistikFenster::balken() {
-    QFETCH(Spielstatistik, statistik);
+    QFETCH(Spielstatistik, zaehler);
     QFETCH(double, gew);
     QFETCH(double, verl);
     QFETCH(double, rem);
 
-    frm_Statistik f(statistik, datei(), nullptr);
+    frm_Statistik f(zaehlerstand(zaehler), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QWidget* b = bild(f);
@@ -281,7 +295,7 @@ void TestStatistikFenster::balken() {
     const Diagrammraster raster{QRectF(b->contentsRect()), grab.devicePixelRatio()};
     QCOMPARE(grab.devicePixelRatio(), f.devicePixelRatio());
 
-    if (gew == 0 && verl == 0 && rem == 0 && gesamt_berechnen(statistik) <= 0) {
+    if (gew == 0 && verl == 0 && rem == 0 && gesamt_berechnen(zaehler) <= 0) {
         const QRect innen(QPointF(raster.flaeche.topLeft() * raster.verhaeltnis).toPoint(),
                           QPointF(raster.flaeche.bottomRight() * raster.verhaeltnis).toPoint());
         for (int y = innen.top(); y < innen.bottom(); ++y)
@@ -350,8 +364,7 @@ void TestStatistikFenster::farben() {
     QFETCH(QPointF, ort);
     QFETCH(QColor, farbe);
 
-    Spielstatistik statistik;
-    frm_Statistik f(statistik, datei(), nullptr);
+    frm_Statistik f(zaehlerstand({}), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const QImage grab = f.grab().toImage();
@@ -360,17 +373,15 @@ void TestStatistikFenster::farben() {
 }
 
 void TestStatistikFenster::loeschen_schreibt_nullen() {
-    const Spielstatistik vorher{7, 5, 2, 14};
-    QVERIFY(statistik_schreiben(datei(), vorher));
-    Spielstatistik statistik = vorher;
-    frm_Statistik f(statistik, datei(), nullptr);
+    Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
+    frm_Statistik f(statistik, nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QTRY_COMPARE(anzahltext(f, 3), QStringLiteral(" 14"));
 
     QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
 
-    QCOMPARE(statistik, Spielstatistik{});
+    QCOMPARE(statistik.zaehler(), Spielstatistik{});
     const Ladeergebnis gelesen = statistik_laden(datei());
     QVERIFY(gelesen.ergebnis);
     QCOMPARE(gelesen.statistik, Spielstatistik{});
@@ -384,15 +395,16 @@ void TestStatistikFenster::loeschen_schreibt_nullen() {
 }
 
 void TestStatistikFenster::loeschen_meldet_speicherfehler() {
+    Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
+    QVERIFY(std::filesystem::remove(datei()));
     QVERIFY(std::filesystem::create_directory(datei()));
-    Spielstatistik statistik{7, 5, 2, 14};
-    frm_Statistik f(statistik, datei(), nullptr);
+    frm_Statistik f(statistik, nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
 
     QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
 
-    QCOMPARE(statistik, Spielstatistik{});
+    QCOMPARE(statistik.zaehler(), Spielstatistik{});
     QCOMPARE(anzahltext(f, 3), QStringLiteral(" 0"));
     QPointer<QMessageBox> meldung;
     QTRY_VERIFY((meldung = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())));
@@ -413,8 +425,8 @@ void TestStatistikFenster::ok_behaelt_schliessfeld_entlaedt() {
     haupt.move(400, 150);
     haupt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&haupt));
-    Spielstatistik statistik{7, 5, 2, 14};
-    Statistikanzeige anzeige(haupt, statistik, datei());
+    Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
+    Statistikanzeige anzeige(haupt, statistik);
     QCOMPARE(anzeige.fenster(), nullptr);
 
     QPoint ort;
@@ -485,8 +497,8 @@ void TestStatistikFenster::platzierung() {
     hauptfenster.move(haupt(verfuegbar, {}));
     hauptfenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&hauptfenster));
-    Spielstatistik statistik;
-    Statistikanzeige anzeige(hauptfenster, statistik, datei());
+    Statistikdatei& statistik = zaehlerstand({});
+    Statistikanzeige anzeige(hauptfenster, statistik);
     QRect rahmen;
     QSize innen;
     QVERIFY(modal_bedienen(anzeige, [&](frm_Statistik& f) {
@@ -523,14 +535,15 @@ void TestStatistikFenster::verlassen_data() {
 void TestStatistikFenster::verlassen() {
     QFETCH(std::function<void(frm_Statistik&)>, aktion);
     QFETCH(bool, bleibt_geladen);
+    Statistikdatei& statistik = zaehlerstand({1, 2, 3, 6});
     // A directory in the file's place makes "Löschen" show its message box.
+    QVERIFY(std::filesystem::remove(datei()));
     QVERIFY(std::filesystem::create_directory(datei()));
 
     QWidget haupt;
     haupt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&haupt));
-    Spielstatistik statistik{1, 2, 3, 6};
-    Statistikanzeige anzeige(haupt, statistik, datei());
+    Statistikanzeige anzeige(haupt, statistik);
     QVERIFY(modal_bedienen(anzeige, aktion));
     QCOMPARE(anzeige.fenster() != nullptr, bleibt_geladen);
     if (anzeige.fenster())

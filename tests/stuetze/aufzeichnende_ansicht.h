@@ -6,6 +6,7 @@
 #include "core/uhr.h"
 #include "core/wuerfel.h"
 #include "core/zufallsquelle.h"
+#include "stats/datei/statistikbuch.h"
 
 #include <array>
 #include <deque>
@@ -14,13 +15,13 @@
 #include <string>
 #include <vector>
 
-class Falsche_Uhr final : public Uhr {
+class FalscheUhr final : public Uhr {
 public:
     std::chrono::nanoseconds jetzt() override { return zeit; }
     std::chrono::nanoseconds zeit{std::chrono::hours{23}}; // any start will do
 };
 
-class Skript_Zufallsquelle final : public Zufallsquelle {
+class SkriptZufallsquelle final : public Zufallsquelle {
 public:
     void neu_saeen() override { ++saaten; }
     float naechster_wert() override {
@@ -57,9 +58,9 @@ public:
     int saaten = 0;
 };
 
-class Aufzeichnende_Ansicht final : public Spielansicht {
+class AufzeichnendeAnsicht final : public Spielansicht {
 public:
-    explicit Aufzeichnende_Ansicht(Falsche_Uhr& uhr) : uhr_(uhr) {}
+    explicit AufzeichnendeAnsicht(FalscheUhr& uhr) : uhr_(uhr) {}
 
     void feld_faerben(int i, Farbe farbe) override {
         if (farbe == farbe_gelb && felder.at(static_cast<std::size_t>(i)) != farbe_gelb)
@@ -70,12 +71,13 @@ public:
     void anzeige_setzen(Anzeige element, std::string_view text) override {
         texte[element] = std::string(text);
     }
-    void ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) override {
+    bool ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) override {
         ++abarbeitungen;
         if (hoechstens.count() > 0)
             uhr_.zeit += hoechstens;
         if (bei_ereignissen)
             bei_ereignissen();
+        return !programm_endet;
     }
     void wuerfel_anzeigen(const Augen& alt, const Augen& neu) override {
         wuerfel.push_back({alt, neu});
@@ -100,7 +102,31 @@ public:
     int statistik_gezeigt = 0;
     int abarbeitungen = 0;
     std::function<void()> bei_ereignissen; // runs as a window event would, mid-roll
+    bool programm_endet = false;           // the next wait tells the roll to stop
 
 private:
-    Falsche_Uhr& uhr_;
+    FalscheUhr& uhr_;
+};
+
+// Counts in memory what the game tells the statistics file.
+class AufzeichnendesBuch final : public Statistikbuch {
+  public:
+    std::error_code laden() override {
+        ++geladen;
+        zaehler_ = beim_laden;
+        return ladefehler;
+    }
+    void partie_zaehlen(Ergebnis ergebnis) override {
+        zaehler_erhoehen(zaehler_fuer(zaehler_, ergebnis));
+        partien.push_back(ergebnis);
+    }
+    const Spielstatistik& zaehler() const override { return zaehler_; }
+
+    Spielstatistik beim_laden;  // what laden() finds
+    std::error_code ladefehler; // and what it reports
+    int geladen = 0;
+    std::vector<Ergebnis> partien; // every game counted, in order
+
+  private:
+    Spielstatistik zaehler_;
 };

@@ -7,6 +7,7 @@
 #include "core/spiel.h"
 #include "main_window/frm_dorvak.h"
 #include "main_window/zahlenfeld.h"
+#include "stats/datei/statistikdatei.h"
 
 #include <QButtonGroup>
 #include <QTemporaryDir>
@@ -33,17 +34,18 @@ template <typename T> T& kind(QObject& eltern, const QString& name) {
 
 struct Spieltisch {
     QTemporaryDir ordner;
-    Skript_Zufallsquelle quelle;
+    SkriptZufallsquelle quelle;
     Schrittuhr uhr;
+    Statistikdatei statistik{ordner.filePath("Dorvak_.dat").toStdString()};
     std::unique_ptr<frm_Dorvak> fenster;
 
-    std::filesystem::path pfad() const { return ordner.filePath("Dorvak_.dat").toStdString(); }
+    const std::filesystem::path& pfad() const { return statistik.pfad(); }
 
     // Shows the main window and waits until it is exposed.
     frm_Dorvak& oeffnen(Uhr& mit_uhr) {
         if (!ordner.isValid())
             qFatal("no temporary directory");
-        fenster = std::make_unique<frm_Dorvak>(quelle, mit_uhr, pfad());
+        fenster = std::make_unique<frm_Dorvak>(quelle, mit_uhr, statistik);
         fenster->show();
         if (!QTest::qWaitForWindowExposed(fenster.get()))
             qFatal("main window not exposed");

@@ -1,6 +1,6 @@
 // Reading and writing the statistics file with POSIX calls, so that a hostile or
 // broken file can neither hang the start nor lose the old counters on a failed save.
-#include "statistik_datei.h"
+#include "dateizugriff.h"
 
 #include <array>
 #include <cerrno>
@@ -22,8 +22,12 @@ constexpr std::string_view bom = "\xEF\xBB\xBF";
 constexpr std::string_view temporaer_zusatz = ".tmp-";
 constexpr std::size_t zufallszeichen = 6; // the XXXXXX of mkostemp
 
-std::error_code fehler_aus(int nummer) { return {nummer, std::generic_category()}; }
-std::error_code letzter_fehler() { return fehler_aus(errno); }
+std::error_code fehler_aus(int nummer) {
+    return {nummer, std::generic_category()};
+}
+std::error_code letzter_fehler() {
+    return fehler_aus(errno);
+}
 
 // Closes on early returns; the regular path calls schliessen() to see the result.
 class Deskriptor {

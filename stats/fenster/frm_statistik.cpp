@@ -1,0 +1,182 @@
+#include "frm_statistik.h"
+
+#include "balkenbild.h"
+
+#include "core/zahltexte.h"
+#include "fensterbasis/dateimeldungen.h"
+#include "fensterbasis/twips.h"
+#include "stats/datei/statistikdatei.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+const QColor fensterfarbe(0, 255, 0);
+
+struct Zeile {
+    const char* text;
+    double oben; // twips
+    QColor farbe;
+};
+
+// gewonnen, verloren, remis, Spiele: one row each of lbl_Spiele and lbl_Anzahl.
+const std::array<Zeile, 4> zaehlerzeilen{{
+    {"gewonnen", 240, QColor(255, 0, 0)},
+    {"verloren", 720, QColor(0, 0, 255)},
+    {"remis", 1200, QColor(0, 0, 0)},
+    {"Spiele", 1680, QColor(0, 128, 0)},
+}};
+
+// A left-aligned label on the window's colour. The face that stands in for "MS Sans Serif"
+// may run wider, so a caption grows to its text instead of being cut.
+QLabel* beschriftung(QWidget* eltern, const QString& name, const QRect& ort, const QFont& schrift,
+                     const QColor& textfarbe, const QString& text = {}) {
+    auto* label = new QLabel(text, eltern);
+    label->setObjectName(name);
+    label->setFont(schrift);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(ort);
+    label->resize(std::max(ort.width(), label->sizeHint().width()), ort.height());
+    QPalette farben = label->palette();
+    farben.setColor(QPalette::Window, fensterfarbe);
+    farben.setColor(QPalette::WindowText, textfarbe);
+    label->setPalette(farben);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+// A style sheet with both background and border, so that Fusion shows the exact colour
+// instead of a gradient.
+QPushButton* schalter(QWidget* eltern, const QString& name, const QString& text, const QRect& ort,
+                      const QFont& schrift, const QColor& farbe) {
+    auto* knopf = new QPushButton(text, eltern);
+    knopf->setObjectName(name);
+    knopf->setGeometry(ort);
+    knopf->setFont(schrift);
+    const QString rgb =
+        QStringLiteral("rgb(%1, %2, %3)").arg(farbe.red()).arg(farbe.green()).arg(farbe.blue());
+    knopf->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
+                                        " border: 2px outset %1; }"
+                                        " QPushButton:pressed { border-style: inset; }")
+                             .arg(rgb));
+    return knopf;
+}
+
+// Labels change only when their text does, so filling them while painting cannot
+// schedule paint after paint.
+void text_setzen(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        label->setText(text);
+}
+
+// What a screen reader says of a widget; set only on a change, which it is told of.
+void vorlesen_als(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
+} // namespace
+
+frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
+    : QDialog(parent), statistik_(statistik) {
+    setWindowTitle(QStringLiteral("Statistik"));
+    setWindowIcon(QIcon(QStringLiteral(":/stats/statistik.svg")));
+    QPalette farben = palette();
+    farben.setColor(QPalette::Window, fensterfarbe);
+    setPalette(farben);
+    setAutoFillBackground(true);
+    resize(px_groesse(6450, 3855));
+
+    const QFont gross = fensterschrift(12, true);
+    const QFont klein = fensterschrift(9.75);
+    for (std::size_t i = 0; i < zaehlerzeilen.size(); ++i) {
+        const Zeile& z = zaehlerzeilen[i];
+        beschriftung(this, QStringLiteral("lbl_Spiele_%1").arg(i),
+                     px_geometrie(120, z.oben, 1335, 375), gross, z.farbe,
+                     QString::fromUtf8(z.text));
+        lbl_Anzahl_[i] = beschriftung(this, QStringLiteral("lbl_Anzahl_%1").arg(i),
+                                      px_geometrie(1560, z.oben, 855, 375), gross, z.farbe);
+    }
+    beschriftung(this, QStringLiteral("lbl_Spiele_4"), px_geometrie(120, 2280, 975, 255), klein,
+                 Qt::black, QStringLiteral("Prozent:"));
+    lbl_Anzahl_[4] = beschriftung(this, QStringLiteral("lbl_Anzahl_4"),
+                                  px_geometrie(1560, 2280, 975, 255), klein, Qt::black);
+
+    auto* Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    Line1->setLineWidth(1);
+    Line1->setGeometry(px_geometrie(0, 2160, 2520, twips_je_pixel));
+    QPalette linienfarbe = Line1->palette();
+    linienfarbe.setColor(QPalette::WindowText, Qt::black);
+    Line1->setPalette(linienfarbe);
+
+    auto* cmd_OK = schalter(this, QStringLiteral("cmd_OK"), QStringLiteral("OK"),
+                            px_geometrie(120, 2760, 1335, 735), fensterschrift(13.5, true),
+                            QColor(224, 224, 224));
+    auto* cmd_loeschen =
+        schalter(this, QStringLiteral("cmd_loeschen"), QStringLiteral("Löschen"),
+                 px_geometrie(1680, 2880, 855, 495), fensterschrift(8.25), QColor(192, 192, 0));
+
+    bild_ = new Balkenbild(statistik_.zaehler(), this);
+    bild_->setObjectName(QStringLiteral("Bild"));
+    bild_->setGeometry(px_geometrie(2880, 240, 3255, 3015));
+
+    connect(cmd_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmd_loeschen, &QPushButton::clicked, this, &frm_Statistik::loeschen);
+}
+
+void frm_Statistik::statistik_anzeigen() {
+    statistik_.gesamt_angleichen();
+    const Spielstatistik& s = statistik_.zaehler();
+    const std::array<Zaehler, 4> zahlen{s.gewonnene_partien, s.verlorene_partien, s.remis_partien,
+                                        s.gesamte_partien};
+    // A count alone says nothing to a screen reader, which reads it with its row's name.
+    for (std::size_t i = 0; i < zahlen.size(); ++i) {
+        text_setzen(lbl_Anzahl_[i], QString::fromStdString(vorzeichentext(zahlen[i])));
+        vorlesen_als(lbl_Anzahl_[i],
+                     QStringLiteral("%1: %2").arg(QString::fromUtf8(zaehlerzeilen[i].text),
+                                                  QString::fromStdString(dezimaltext(zahlen[i]))));
+    }
+    vorlesen_als(bild_, QStringLiteral("Balkendiagramm: %1 gewonnen, %2 verloren, %3 remis")
+                            .arg(QString::fromStdString(dezimaltext(s.gewonnene_partien)),
+                                 QString::fromStdString(dezimaltext(s.verlorene_partien)),
+                                 QString::fromStdString(dezimaltext(s.remis_partien))));
+
+    const QString prozent = QString::fromStdString(
+        prozenttext(erfolgsquote(s), QLocale().decimalPoint().toStdString()));
+    text_setzen(lbl_Anzahl_[4], prozent);
+    vorlesen_als(lbl_Anzahl_[4], QStringLiteral("Prozent: ") + prozent);
+}
+
+void frm_Statistik::balken_zeichnen() {
+    bild_->update();
+}
+
+void frm_Statistik::paintEvent(QPaintEvent* /*ereignis*/) {
+    statistik_anzeigen();
+}
+
+void frm_Statistik::loeschen() {
+    const std::error_code fehler = statistik_.loeschen();
+    statistik_anzeigen();
+    balken_zeichnen();
+    if (fehler)
+        speicherfehler_melden(fehler);
+}
+
+// Opened without a nested event loop, so the window may be closed or deleted from outside
+// while the message shows; the box then goes with it.
+void frm_Statistik::speicherfehler_melden(const std::error_code& fehler) {
+    auto* meldung =
+        new QMessageBox(QMessageBox::Warning, windowTitle(),
+                        speicherfehler_text(statistik_.pfad(), fehler), QMessageBox::Ok, this);
+    meldung->setAttribute(Qt::WA_DeleteOnClose);
+    meldung->open();
+}
