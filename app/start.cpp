@@ -38,5 +38,8 @@ int dorvak_ausfuehren(Zufallsquelle& quelle, Uhr& uhr,
         qWarning("Dorvak: SIGTERM, SIGHUP und SIGINT beenden das Spiel ohne zu speichern: %s",
                  fehler.message().c_str());
     fenster.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The end's save is the last: when it failed, the games since the last save that worked
+    // are lost, and the exit status says so.
+    return status != 0 ? status : statistik.speicherfehler() ? 1 : 0;
 }

@@ -10,6 +10,17 @@ QString pfadtext(const std::filesystem::path& pfad) {
     return QFile::decodeName(QByteArray::fromStdString(pfad.native()));
 }
 
+// „Dorvak_.dat“ im Ordner „/home/…“: the folder as an absolute path, so the player finds it
+// whatever folder the game was started from.
+QString ortstext(const std::filesystem::path& datei) {
+    std::error_code fehler;
+    std::filesystem::path ordner = std::filesystem::absolute(datei, fehler).parent_path();
+    if (fehler)
+        ordner = datei.parent_path();
+    return QStringLiteral("„%1“ im Ordner „%2“")
+        .arg(pfadtext(datei.filename()), pfadtext(ordner.lexically_normal()));
+}
+
 // The reasons a statistics file can really fail with; the C library's own texts follow the
 // system's language, which is often not German.
 QString grund(const std::error_code& fehler) {
@@ -41,6 +52,8 @@ QString grund(const std::error_code& fehler) {
             return QStringLiteral("Die Datei wäre zu groß");
         case EXDEV:
             return QStringLiteral("Umbenennen über Dateisystemgrenzen ist nicht möglich");
+        case EWOULDBLOCK:
+            return QStringLiteral("Ein anderes laufendes Dorvak hält sie gerade gesperrt");
         default:
             break;
         }
@@ -50,13 +63,38 @@ QString grund(const std::error_code& fehler) {
 
 } // namespace
 
-QString ladefehler_text(const std::filesystem::path& datei, const std::error_code& fehler) {
-    return QStringLiteral("Die Statistik konnte nicht aus der Datei „%1“ gelesen werden: %2. "
-                          "Die Zählung beginnt bei 0.")
-        .arg(pfadtext(datei), grund(fehler));
+QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& bericht) {
+    const QString ort = ortstext(datei);
+    const QString aufbewahrt = pfadtext(bericht.aufbewahrt.filename());
+    if (bericht.unsauber) {
+        const QString anfang =
+            QStringLiteral(
+                "Die Statistikdatei %1 war nicht so geschrieben, wie Dorvak sie schreibt")
+                .arg(ort);
+        if (!bericht.geschuetzt)
+            return anfang + QStringLiteral(". Das Original bleibt als „%1“ erhalten; gezählt wird "
+                                           "mit den daraus gelesenen Zahlen weiter.")
+                                .arg(aufbewahrt);
+        return anfang + QStringLiteral(", und sie lässt sich nicht aufbewahren: %1. Sie wird "
+                                       "nicht überschrieben, neue Spiele werden nicht gespeichert.")
+                            .arg(grund(bericht.fehler));
+    }
+    if (bericht.schritt == Schritt::anlegen)
+        return QStringLiteral("Die Statistikdatei %1 konnte nicht angelegt werden: %2. "
+                              "Die Zählung beginnt bei 0.")
+            .arg(ort, grund(bericht.fehler));
+    const QString anfang = QStringLiteral("Die Statistikdatei %1 konnte nicht gelesen werden: %2.")
+                               .arg(ort, grund(bericht.fehler));
+    if (!bericht.aufbewahrt.empty())
+        return anfang + QStringLiteral(" Sie bleibt als „%1“ erhalten; die Zählung beginnt bei 0.")
+                            .arg(aufbewahrt);
+    if (bericht.geschuetzt)
+        return anfang + QStringLiteral(" Sie wird nicht überschrieben; die Zählung beginnt bei 0, "
+                                       "neue Spiele werden nicht gespeichert.");
+    return anfang + QStringLiteral(" Die Zählung beginnt bei 0.");
 }
 
 QString speicherfehler_text(const std::filesystem::path& datei, const std::error_code& fehler) {
-    return QStringLiteral("Die Statistik konnte nicht in der Datei „%1“ gespeichert werden: %2.")
-        .arg(pfadtext(datei), grund(fehler));
+    return QStringLiteral("Die Statistik konnte nicht in der Datei %1 gespeichert werden: %2.")
+        .arg(ortstext(datei), grund(fehler));
 }

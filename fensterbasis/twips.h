@@ -11,9 +11,13 @@
 
 inline constexpr double twips_je_pixel = 15.0;
 
-constexpr double px(double twips) { return twips / twips_je_pixel; }
+constexpr double px(double twips) {
+    return twips / twips_je_pixel;
+}
 
-inline QPointF px(double x, double y) { return {px(x), px(y)}; }
+inline QPointF px(double x, double y) {
+    return {px(x), px(y)};
+}
 
 inline QRectF px_rechteck(double links, double oben, double breite, double hoehe) {
     return {px(links), px(oben), px(breite), px(hoehe)};

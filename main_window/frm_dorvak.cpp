@@ -100,7 +100,7 @@ frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statisti
     anzeigen_anlegen(flaeche_);
     menues_anlegen();
 
-    ladefehler_ = spiel_.spiel_starten();
+    spiel_.spiel_starten();
 }
 
 frm_Dorvak::~frm_Dorvak() = default;
@@ -168,7 +168,12 @@ void frm_Dorvak::menues_anlegen() {
         menuBar()->addAction(aktion);
         connect(aktion, &QAction::triggered, this, ziel);
     };
-    befehl(QStringLiteral("S&tatistik"), "mnu_Statistik", [this] { statistikanzeige_->zeigen(); });
+    // From the menu the window shows what the file holds now, with the games other copies
+    // of the game saved meanwhile.
+    befehl(QStringLiteral("S&tatistik"), "mnu_Statistik", [this] {
+        statistik_.auffrischen();
+        statistikanzeige_->zeigen();
+    });
     befehl(QStringLiteral("&Regeln"), "mnu_Regeln", [this] { regeln_zeigen(this); });
     befehl(QStringLiteral("&Grolt'sche Würfel"), "mnu_GroltWuerfel", [this] { gsw_zeigen(this); });
 
@@ -255,20 +260,27 @@ void frm_Dorvak::statistik_zeigen() {
     // statistics window takes the focus.
     QAccessibleEvent ergebnis(elemente_.lbl_gew, QAccessible::Alert);
     QAccessible::updateAccessibility(&ergebnis);
+    // The game was saved as it was counted. The first save that fails after one that worked
+    // is told, since a crash from now on would cost the games since then.
+    const bool gescheitert = static_cast<bool>(statistik_.speicherfehler());
+    if (gescheitert && !speicherfehler_gemeldet_)
+        QMessageBox::warning(this, windowTitle(),
+                             speicherfehler_text(statistik_.pfad(), statistik_.speicherfehler()));
+    speicherfehler_gemeldet_ = gescheitert;
     statistikanzeige_->zeigen();
 }
 
 void frm_Dorvak::showEvent(QShowEvent* ereignis) {
     QMainWindow::showEvent(ereignis);
-    if (ladefehler_)
+    if (!ladefehler_gemeldet_ && statistik_.ladebericht().etwas_zu_sagen())
         QTimer::singleShot(0, this, &frm_Dorvak::ladefehler_melden);
 }
 
 void frm_Dorvak::ladefehler_melden() {
-    if (!ladefehler_)
+    if (std::exchange(ladefehler_gemeldet_, true))
         return;
-    const std::error_code fehler = std::exchange(ladefehler_, {});
-    QMessageBox::warning(this, windowTitle(), ladefehler_text(statistik_.pfad(), fehler));
+    QMessageBox::warning(this, windowTitle(),
+                         ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
 }
 
 void frm_Dorvak::closeEvent(QCloseEvent* ereignis) {

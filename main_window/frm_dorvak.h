@@ -8,7 +8,6 @@
 
 #include <array>
 #include <memory>
-#include <system_error>
 
 class QActionGroup;
 class QButtonGroup;
@@ -77,7 +76,8 @@ class frm_Dorvak : public QMainWindow, public Spielansicht {
     Statistikdatei& statistik_;
     Spiel spiel_;
     std::unique_ptr<Statistikanzeige> statistikanzeige_;
-    std::error_code ladefehler_; // told once the window is visible
+    bool ladefehler_gemeldet_ = false;     // told once the window is visible
+    bool speicherfehler_gemeldet_ = false; // the last failed save of a game was told
     bool endet_ = false;
 
     Zeichenflaeche* flaeche_ = nullptr;

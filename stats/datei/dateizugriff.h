@@ -1,5 +1,7 @@
 // The statistics file: four counters as four lines of plain decimal text, each ended by
-// CR LF. Reading is lenient and bounded; writing replaces the file atomically.
+// CR LF. Reading is lenient and bounded; writing replaces the file atomically where the
+// folder allows a new file, and rewrites it in place where only the file is writable.
+// The callers hold the file's lock (dateisperre.h) around every read and write.
 #pragma once
 
 #include "spielstatistik.h"
@@ -20,23 +22,36 @@ struct Ladeergebnis {
     Dateiergebnis ergebnis;
 };
 
+// The most bytes the game reads of the file.
+inline constexpr std::size_t hoechstens_lesen = 64 * 1024;
+
 // The file's bytes for these counters.
 std::string statistik_text(const Spielstatistik& statistik);
 
-// Counters from file content. A missing line, or one that is not a whole number the
-// counter type holds, gives 0.
+// Counters from file content. A fraction counts as the nearest whole number (halves away
+// from zero), a number beyond the counter type as its limit; a missing line, or one that
+// is not a number, gives 0.
 Spielstatistik statistik_lesen(std::string_view inhalt);
 
+// True when `inhalt` is byte for byte what the game writes for the counters it holds.
+bool wie_geschrieben(std::string_view inhalt);
+
 // Reads the counters from `pfad`; creates the file with four zeros when it is missing.
-// On failure the counters are all 0 and the result names the reason.
+// Only a regular file is opened: its type is checked through a link first, so a FIFO or a
+// device is never opened. On failure the counters are all 0 and the result names the reason.
 Ladeergebnis statistik_laden(const std::filesystem::path& pfad);
 
-// Replaces the file at `pfad` with the counters: either the whole new content lands, or
-// the old file stays as it was.
+// Replaces the file at `pfad` with the counters. The new content goes to a temporary file
+// beside it that takes the old file's permission bits (and owner and group where allowed),
+// is flushed and renamed over it: either the whole new content lands or the old file stays.
+// Where the folder refuses a new file but the file itself is writable, it is rewritten in
+// place instead (never through a link), which a power cut can leave half written. A failed
+// sync of the folder after the rename is no failure: the new content is in the file.
 Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
                                   const Spielstatistik& statistik);
 
 // Removes the temporary files an interrupted `statistik_schreiben` can leave beside
-// `pfad`: regular files named like it plus ".tmp-" and six letters or digits. Links and
-// other entries stay.
+// `pfad`: regular files with its temporary name, owned by this user and no larger than
+// four lines can be. Anything else stays. Call it only under the file's lock, so that no
+// other copy's save in progress is taken for a leftover.
 void verwaiste_dateien_entfernen(const std::filesystem::path& pfad);

@@ -55,6 +55,9 @@ QByteArray dateistand(const QString& pfad) {
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return "nicht lesbar";
+    // A sparse gigabyte is told by its size and its start.
+    if (datei.size() > (1 << 20))
+        return QByteArray::number(datei.size()) + " Bytes: " + datei.read(64);
     return datei.readAll();
 }
 
@@ -204,8 +207,8 @@ void TestStartUndEnde::enden_data() {
 }
 
 // The counters on file are 3 4 5 12. For the state with the load warning the file is a FIFO
-// that cannot be read, so the game holds 0; for the failing save it is a directory, which
-// nothing can replace. Every ending but SIGKILL saves the counters held before the
+// that cannot be read, so the game keeps it aside and holds 0; for the failing save it is a
+// directory, which nothing can replace. Every ending but SIGKILL saves the counters held before the
 // unfinished roll; SIGKILL leaves the file as it was.
 void TestStartUndEnde::enden() {
     QFETCH(QString, zustand);
@@ -218,9 +221,11 @@ void TestStartUndEnde::enden() {
     const QString pfad = ordner.filePath(dateiname);
     QByteArray erwartet = gespeichert;
     QString pruefzustand = zustand;
+    QStringList eigene{dateiname};
     if (zustand == QLatin1String("meldung")) {
         QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
         erwartet = dateitext({0, 0, 0, 0});
+        eigene << dateiname + QStringLiteral(".alt"); // the FIFO, kept
     } else if (zustand == QLatin1String("speicherfehler")) {
         QVERIFY(QDir(ordner.path()).mkdir(dateiname));
         erwartet = "Verzeichnis";
@@ -253,63 +258,76 @@ void TestStartUndEnde::enden() {
 
     if (signalnummer == SIGKILL) {
         QCOMPARE(pruefling.prozess.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(dateistand(pfad), vorher);
+        // The FIFO was kept aside and replaced at the start, before the kill.
+        QCOMPARE(dateistand(pfad), zustand == QLatin1String("meldung") ? erwartet : vorher);
     } else {
         QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(pruefling.prozess.exitCode(), 0);
+        // The save at the end failed in place of a directory: the status says so.
+        QCOMPARE(pruefling.prozess.exitCode(), zustand == QLatin1String("speicherfehler") ? 1 : 0);
         QCOMPARE(dateistand(pfad), erwartet);
         QVERIFY(!pruefling.werte(QStringLiteral("SPITZE_KIB")).isEmpty());
     }
-    QCOMPARE(uebrige_eintraege(ordner.path(), {dateiname}), QStringList());
+    QCOMPARE(uebrige_eintraege(ordner.path(), eigene), QStringList());
 }
 
 void TestStartUndEnde::feindliche_dateien_data() {
     QTest::addColumn<int>("art");
     QTest::addColumn<QByteArray>("inhalt"); // the content, or a link's target
     QTest::addColumn<Zaehlerwerte>("erwartet");
-    QTest::addColumn<bool>("lesefehler");
+    QTest::addColumn<QString>("meldung"); // what the warning says: "", "unsauber" or "lesen"
+    QTest::addColumn<bool>("aufbewahrt"); // the original is kept as Dorvak_.dat.alt
 
-    const auto datei = [](const char* name, const QByteArray& text, const Zaehlerwerte& werte) {
-        QTest::newRow(name) << int(regulaer) << text << werte << false;
+    // A file whose bytes are not what the game writes is kept, and the game goes on with
+    // what the lenient reader finds in it.
+    const auto unsauber = [](const char* name, const QByteArray& text, const Zaehlerwerte& werte) {
+        QTest::newRow(name) << int(regulaer) << text << werte << "unsauber" << true;
+    };
+    const auto sauber = [](const char* name, const QByteArray& text, const Zaehlerwerte& werte) {
+        QTest::newRow(name) << int(regulaer) << text << werte << "" << false;
     };
     const auto nicht_lesbar = [](const char* name, Art art, const QByteArray& ziel = {}) {
-        QTest::newRow(name) << int(art) << ziel << Zaehlerwerte{0, 0, 0, 0} << true;
+        QTest::newRow(name) << int(art) << ziel << Zaehlerwerte{0, 0, 0, 0} << "lesen"
+                            << (art != verzeichnis);
     };
     constexpr qint64 max = std::numeric_limits<qint64>::max();
     constexpr qint64 min = std::numeric_limits<qint64>::min();
 
-    datei("leer", "", {0, 0, 0, 0});
-    datei("eine Zeile", "7\r\n", {7, 0, 0, 0});
-    datei("zwei Zeilen", "7\r\n8\r\n", {7, 8, 0, 0});
-    datei("drei Zeilen", "7\r\n8\r\n9\r\n", {7, 8, 9, 0});
-    datei("fünf Zeilen", "1\r\n2\r\n3\r\n6\r\n99\r\n", {1, 2, 3, 6});
-    datei("Wörter", "viele\r\nSpiele\r\nnull\r\nnichts\r\n", {0, 0, 0, 0});
+    // Nothing in it to keep: as if it were missing.
+    sauber("leer", "", {0, 0, 0, 0});
+    unsauber("eine Zeile", "7\r\n", {7, 0, 0, 0});
+    unsauber("zwei Zeilen", "7\r\n8\r\n", {7, 8, 0, 0});
+    unsauber("drei Zeilen", "7\r\n8\r\n9\r\n", {7, 8, 9, 0});
+    unsauber("fünf Zeilen", "1\r\n2\r\n3\r\n6\r\n99\r\n", {1, 2, 3, 6});
+    unsauber("Wörter", "viele\r\nSpiele\r\nnull\r\nnichts\r\n", {0, 0, 0, 0});
     // Octal escapes, since a hex escape would swallow the digit after it.
     const char muell[] = "\0\1\3777\r\n\0\r\n5\r\n\376\377\0";
-    datei("Binärmüll mit NUL", QByteArray(muell, sizeof muell - 1), {0, 0, 5, 0});
-    datei("UTF-8-BOM", "\357\273\2774\r\n5\r\n6\r\n15\r\n", {4, 5, 6, 15});
-    datei("nur CR", "4\r5\r6\r15\r", {4, 5, 6, 15});
-    datei("nur LF", "4\n5\n6\n15\n", {4, 5, 6, 15});
-    datei("gemischte Zeilenenden", "4\r\n5\n6\r15\r\n", {4, 5, 6, 15});
-    datei("LF vor CR sind zwei Zeilenenden", "4\n\r5\r\n6\r\n15\r\n", {4, 0, 5, 6});
-    datei("Leerzeichen und Tabs", " 4 \r\n\t5\t\r\n \t \r\n15  \r\n", {4, 5, 0, 15});
-    datei("ohne letzten Zeilenumbruch", "4\r\n5\r\n6\r\n15", {4, 5, 6, 15});
-    datei("führende Nullen", "004\r\n0005\r\n-06\r\n" + QByteArray(40, '0') + "15\r\n",
-          {4, 5, -6, 15});
-    datei("Vorzeichen", "+5\r\n-3\r\n-0\r\n+0\r\n", {0, -3, 0, 0});
-    datei("Brüche", "1.5\r\n2,5\r\n.5\r\n3.\r\n", {0, 0, 0, 0});
-    datei("Exponenten", "1e3\r\n1E3\r\n2e0\r\n0x10\r\n", {0, 0, 0, 0});
-    datei("an den Grenzen von int64",
-          "9223372036854775807\r\n-9223372036854775808\r\n9223372036854775807\r\n"
-          "9223372036854775807\r\n",
-          {max, min, max, max});
-    datei("größte Werte überall", QByteArray("9223372036854775807\r\n").repeated(4),
-          {max, max, max, max});
-    datei("eins jenseits der Grenzen", "9223372036854775808\r\n-9223372036854775809\r\n5\r\n5\r\n",
-          {0, 0, 5, 5});
-    datei("10000 Ziffern", "1" + QByteArray(9999, '0') + "\r\n5\r\n6\r\n11\r\n", {0, 5, 6, 11});
+    unsauber("Binärmüll mit NUL", QByteArray(muell, sizeof muell - 1), {0, 0, 5, 0});
+    unsauber("UTF-8-BOM", "\357\273\2774\r\n5\r\n6\r\n15\r\n", {4, 5, 6, 15});
+    unsauber("nur CR", "4\r5\r6\r15\r", {4, 5, 6, 15});
+    unsauber("nur LF", "4\n5\n6\n15\n", {4, 5, 6, 15});
+    unsauber("gemischte Zeilenenden", "4\r\n5\n6\r15\r\n", {4, 5, 6, 15});
+    unsauber("LF vor CR sind zwei Zeilenenden", "4\n\r5\r\n6\r\n15\r\n", {4, 0, 5, 6});
+    unsauber("Leerzeichen und Tabs", " 4 \r\n\t5\t\r\n \t \r\n15  \r\n", {4, 5, 0, 15});
+    unsauber("ohne letzten Zeilenumbruch", "4\r\n5\r\n6\r\n15", {4, 5, 6, 15});
+    unsauber("führende Nullen", "004\r\n0005\r\n-06\r\n" + QByteArray(40, '0') + "15\r\n",
+             {4, 5, -6, 15});
+    unsauber("Vorzeichen", "+5\r\n-3\r\n-0\r\n+0\r\n", {0, -3, 0, 0});
+    unsauber("Brüche, die Hälfte von null weg", "1.5\r\n2,5\r\n-2.5\r\n3.49\r\n", {2, 0, -3, 3});
+    unsauber("Brüche ohne Ziffern davor oder danach", ".5\r\n3.\r\n0.4\r\n7.50\r\n",
+             {0, 0, 0, 8});
+    unsauber("Exponenten", "1e3\r\n1E3\r\n2e0\r\n0x10\r\n", {0, 0, 0, 0});
+    sauber("an den Grenzen von int64",
+           "9223372036854775807\r\n-9223372036854775808\r\n9223372036854775807\r\n"
+           "9223372036854775807\r\n",
+           {max, min, max, max});
+    sauber("größte Werte überall", QByteArray("9223372036854775807\r\n").repeated(4),
+           {max, max, max, max});
+    unsauber("eins jenseits der Grenzen bleibt an der Grenze",
+             "9223372036854775808\r\n-9223372036854775809\r\n5\r\n5\r\n", {max, min, 5, 5});
+    unsauber("10000 Ziffern", "1" + QByteArray(9999, '0') + "\r\n5\r\n6\r\n11\r\n",
+             {max, 5, 6, 11});
     QTest::newRow("1 GiB mit Loch") << int(luecke_1_gib) << QByteArray("4\r\n5\r\n6\r\n15\r\n")
-                                    << Zaehlerwerte{4, 5, 6, 15} << false;
+                                    << Zaehlerwerte{4, 5, 6, 15} << "unsauber" << true;
     nicht_lesbar("Verknüpfung auf /dev/zero", verknuepfung, "/dev/zero");
     nicht_lesbar("FIFO", fifo);
     nicht_lesbar("Verzeichnis", verzeichnis);
@@ -318,13 +336,15 @@ void TestStartUndEnde::feindliche_dateien_data() {
 }
 
 // Whatever the file, the game starts within the time limit and in bounded memory, shows the
-// counters the reading rules give, warns once the window is visible when it could not read
-// the file, counts one game without overflow and ends cleanly with the file saved.
+// counters the reading rules give, keeps a file it cannot read cleanly under a new name and
+// says so once the window is visible, counts one game without overflow and ends cleanly
+// with the file saved.
 void TestStartUndEnde::feindliche_dateien() {
     QFETCH(int, art);
     QFETCH(QByteArray, inhalt);
     QFETCH(Zaehlerwerte, erwartet);
-    QFETCH(bool, lesefehler);
+    QFETCH(QString, meldung);
+    QFETCH(bool, aufbewahrt);
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
     const QString pfad = ordner.filePath(dateiname);
@@ -355,6 +375,10 @@ void TestStartUndEnde::feindliche_dateien() {
         eigene << QStringLiteral("Schleife");
         break;
     }
+    const QByteArray vorher = dateistand(pfad);
+    const QString alt = dateiname + QStringLiteral(".alt");
+    if (aufbewahrt)
+        eigene << alt;
 
     Pruefling pruefling(ordner.path(), {QStringLiteral("datei")});
     const qint64 start_ms = pruefling.warten_auf(QStringLiteral("GEZEIGT"), 20000);
@@ -362,7 +386,8 @@ void TestStartUndEnde::feindliche_dateien() {
     QVERIFY2(pruefling.ende_abwarten(20000), qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     const QString ausgabe = pruefling.zeilen.join(QLatin1Char('|'));
     QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(pruefling.prozess.exitCode(), 0);
+    // Nothing can replace a directory: the last save fails, and the exit status says so.
+    QCOMPARE(pruefling.prozess.exitCode(), art == verzeichnis ? 1 : 0);
     const long spitze = pruefling.werte(QStringLiteral("SPITZE_KIB")).value(0).toLong();
     qInfo("%s: Fenster nach %lld ms, Spitze %ld KiB", QTest::currentDataTag(), start_ms, spitze);
     QVERIFY2(start_ms < start_frist_ms, qPrintable(QString::number(start_ms)));
@@ -372,29 +397,38 @@ void TestStartUndEnde::feindliche_dateien() {
     const Zaehlerwerte nachher = nach_einem_sieg(erwartet);
     QCOMPARE(zahlen_aus(pruefling.werte(QStringLiteral("STATISTIK"))), nachher);
 
-    const QString lesemeldung =
-        QStringLiteral("MELDUNG 1 Die Statistik konnte nicht aus der Datei „Dorvak_.dat“ "
-                       "gelesen werden: ");
-    const auto meldung = std::find_if(pruefling.zeilen.begin(), pruefling.zeilen.end(),
-                                      [](const QString& z) { return z.startsWith("MELDUNG"); });
-    if (lesefehler) {
-        QVERIFY2(meldung != pruefling.zeilen.end() && meldung->startsWith(lesemeldung),
+    const QString ort = QStringLiteral("„Dorvak_.dat“ im Ordner „%1“").arg(ordner.path());
+    const QString erste_meldung =
+        meldung == QLatin1String("lesen")
+            ? QStringLiteral("MELDUNG 1 Die Statistikdatei %1 konnte nicht gelesen werden: ").arg(ort)
+            : QStringLiteral("MELDUNG 1 Die Statistikdatei %1 war nicht so geschrieben, wie Dorvak "
+                             "sie schreibt. Das Original bleibt als „Dorvak_.dat.alt“ erhalten")
+                  .arg(ort);
+    const auto gemeldet = std::find_if(pruefling.zeilen.begin(), pruefling.zeilen.end(),
+                                       [](const QString& z) { return z.startsWith("MELDUNG"); });
+    if (!meldung.isEmpty()) {
+        QVERIFY2(gemeldet != pruefling.zeilen.end() && gemeldet->startsWith(erste_meldung),
                  qPrintable(ausgabe));
         QVERIFY(pruefling.zeilen.indexOf(QStringLiteral("GEZEIGT")) <
-                meldung - pruefling.zeilen.begin());
+                gemeldet - pruefling.zeilen.begin());
+        if (aufbewahrt)
+            QVERIFY2(gemeldet->contains("„Dorvak_.dat.alt“"), qPrintable(*gemeldet));
     } else {
-        QVERIFY2(meldung == pruefling.zeilen.end(), qPrintable(ausgabe));
+        QVERIFY2(gemeldet == pruefling.zeilen.end(), qPrintable(ausgabe));
     }
 
     if (art == verzeichnis) {
-        // Nothing can replace a directory: the save fails, says so, and the game still ends.
         QVERIFY2(ausgabe.contains(QStringLiteral("MELDUNG 1 Die Statistik konnte nicht in der "
-                                                 "Datei „Dorvak_.dat“ gespeichert werden: ")),
+                                                 "Datei %1 gespeichert werden: ")
+                                      .arg(ort)),
                  qPrintable(ausgabe));
         QCOMPARE(dateistand(pfad), QByteArray("Verzeichnis"));
     } else {
         QCOMPARE(dateistand(pfad), dateitext(nachher));
     }
+    // The original, byte for byte, or the link or FIFO itself, under its new name.
+    if (aufbewahrt)
+        QCOMPARE(dateistand(ordner.filePath(alt)), vorher);
     QCOMPARE(uebrige_eintraege(ordner.path(), eigene), QStringList());
 }
 

@@ -390,7 +390,9 @@ void TestHauptfenster::spiel_durch_klicks() {
              vorher.gewonnene_partien + vorher.verlorene_partien + vorher.remis_partien + 1);
     QCOMPARE(nachher.gewonnene_partien - vorher.gewonnene_partien,
              Zaehler{texte.first() == "Gewonnen!"});
-    QCOMPARE(dateiinhalt(pfad()), datei_vorher);
+    // Saved as it was counted, before the statistics window opened.
+    QCOMPARE(dateiinhalt(pfad()), statistik_text(nachher));
+    QVERIFY(dateiinhalt(pfad()) != datei_vorher);
 }
 
 void TestHauptfenster::neue_wahl_raeumt_das_brett() {
@@ -738,17 +740,16 @@ void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
 void TestHauptfenster::dateifehler_werden_gemeldet() {
     // A directory in the file's place can be neither read nor replaced.
     QVERIFY(std::filesystem::create_directory(pfad()));
-    const QString datei = QString::fromStdString(pfad().string());
+    const QString ort = "„Dorvak_.dat“ im Ordner „" + ordner_->path() + "“";
     const Meldung lesen = meldung_bei([&] { fenster_oeffnen(); });
-    QVERIFY2(lesen.text.startsWith("Die Statistik konnte nicht aus der Datei „" + datei +
-                                   "“ gelesen werden: "),
+    QVERIFY2(lesen.text.startsWith("Die Statistikdatei " + ort + " konnte nicht gelesen werden: "),
              qPrintable(lesen.text));
     QVERIFY(lesen.fenster_sichtbar);
     QVERIFY(fenster_->zaehler() == Spielstatistik{});
 
     const Meldung speichern = meldung_bei([&] { fenster_->close(); });
-    QVERIFY2(speichern.text.startsWith("Die Statistik konnte nicht in der Datei „" + datei +
-                                       "“ gespeichert werden: "),
+    QVERIFY2(speichern.text.startsWith("Die Statistik konnte nicht in der Datei " + ort +
+                                       " gespeichert werden: "),
              qPrintable(speichern.text));
     QVERIFY(speichern.fenster_sichtbar);
     QVERIFY(!fenster_->isVisible());

@@ -518,6 +518,12 @@ void TestDauerlauf::wurf_abrechnen() {
             QStringLiteral("a %1 roll (%2) left the counters at %3 instead of %4")
                 .arg(fertig ? "finished" : "stopped", ergebnis, als_text(ist), als_text(erwartet)));
     modell_ = erwartet;
+    // A counted game is saved before the statistics window opens.
+    if (fertig) {
+        Spielstatistik gespeichert = erwartet;
+        gespeichert.gesamte_partien = gesamt_berechnen(gespeichert);
+        datei_erwartet_ = statistik_text(gespeichert);
+    }
 
     // The board shows who owns each field: a click meanwhile must not have reset it.
     const Spielzustand& z = fenster_->zustand();

@@ -68,13 +68,17 @@ void TestSpeicherfehler::speichern_mit_stoerung_data() {
     QTest::newRow("fsync EIO") << Stoerung{fsync, EIO, 1} << false << EIO << false;
     QTest::newRow("close EIO") << Stoerung{close, EIO, 1} << false << EIO << false;
     QTest::newRow("mkostemp ENOSPC") << Stoerung{mkostemp, ENOSPC, 1} << false << ENOSPC << false;
-    QTest::newRow("mkostemp EACCES") << Stoerung{mkostemp, EACCES, 1} << false << EACCES << false;
+    // A folder that refuses new files: the writable file is rewritten in place.
+    QTest::newRow("mkostemp EACCES, Datei an Ort und Stelle")
+        << Stoerung{mkostemp, EACCES, 1} << false << 0 << true;
+    QTest::newRow("mkostemp EACCES, Verzeichnis an Stelle der Datei")
+        << Stoerung{mkostemp, EACCES, 1} << true << EACCES << false;
     QTest::newRow("rename EXDEV") << Stoerung{rename, EXDEV, 1} << false << EXDEV << false;
     QTest::newRow("rename EIO") << Stoerung{rename, EIO, 1} << false << EIO << false;
     QTest::newRow("Verzeichnis an Stelle der Datei") << Stoerung{} << true << EISDIR << false;
-    // The rename has happened; only its lasting on disk is in doubt, and that is reported.
+    // The rename has happened and the new counters are in the file: no lost save.
     QTest::newRow("fsync des Verzeichnisses EIO")
-        << Stoerung{verzeichnis_fsync, EIO, 1} << false << EIO << true;
+        << Stoerung{verzeichnis_fsync, EIO, 1} << false << 0 << true;
 }
 
 void TestSpeicherfehler::speichern_mit_stoerung() {

@@ -158,9 +158,11 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster_data() {
             QTest::addRow("%s: write %s anhaltend", ort, name)
                 << ort << Stoerung{write, fehler, immer} << false << grund;
         }
+        // A folder that refuses new files is no failure while the file is writable: that
+        // case is rewritten in place and tested with the store.
         QTest::addRow("%s: temporäre Datei nicht anlegbar", ort)
-            << ort << Stoerung{mkostemp, EACCES, immer} << false
-            << QStringLiteral("Keine Berechtigung");
+            << ort << Stoerung{mkostemp, ENOSPC, immer} << false
+            << QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei");
         QTest::addRow("%s: rename scheitert", ort)
             << ort << Stoerung{rename, EIO, immer} << false << QStringLiteral("Ein-/Ausgabefehler");
         QTest::addRow("%s: Verzeichnis an Stelle der Datei", ort)
@@ -174,16 +176,18 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
     QFETCH(bool, verzeichnis_im_weg);
     QFETCH(QString, grund);
 
-    // A file as a player might have edited it, so that any rewrite shows in its bytes.
-    const QByteArray alt = "3\n1\n0\n4\n";
+    // A file as the game writes it, but with a total the next save corrects, so that any
+    // rewrite shows in its bytes.
+    const QByteArray alt = "3\r\n1\r\n0\r\n9\r\n";
     if (verzeichnis_im_weg)
         QVERIFY(QDir().mkdir(pfad()));
     QVERIFY(datei_anlegen(verzeichnis_im_weg ? pfad() + "/inhalt" : pfad(), alt));
     const Stand vorher = stand();
     const Meldung erwartet{
         ort == "Ende" ? QMessageBox::Critical : QMessageBox::Warning,
-        QStringLiteral("Die Statistik konnte nicht in der Datei „%1“ gespeichert werden: %2.")
-            .arg(pfad(), grund)};
+        QStringLiteral("Die Statistik konnte nicht in der Datei „Dorvak_.dat“ im Ordner „%1“ "
+                       "gespeichert werden: %2.")
+            .arg(ordner_->path(), grund)};
     // A lasting fault fails every save while it lasts, not only the first.
     const int versuche = stoerung.anzahl == immer || verzeichnis_im_weg ? 2 : 1;
 
@@ -199,7 +203,7 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
         for (int versuch = 1; versuch <= versuche; ++versuch) {
             frm_Dorvak& fenster = sitzung_beginnen();
             if (!verzeichnis_im_weg)
-                QCOMPARE(fenster.zaehler(), (Spielstatistik{3, 1, 0, 4}));
+                QCOMPARE(fenster.zaehler(), (Spielstatistik{3, 1, 0, 9}));
             fenster.close();
             QVERIFY(!fenster.isVisible());
             QCOMPARE(spieler_->meldungen.size(), 1);

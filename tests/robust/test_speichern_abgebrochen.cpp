@@ -1,6 +1,9 @@
-// Kills a process that saves the statistics file over and over, at random moments: after
-// every kill the file holds exactly the old or the new counters, and the temporary files
-// the kills leave behind are all swept away afterwards.
+// Kills a process that saves the statistics file over and over under its lock, at random
+// moments: after every kill the file holds exactly the old or the new counters, and the
+// temporary files the kills leave behind are all swept away afterwards. Rewritten in place
+// (a folder that refuses new files), the file may keep a tail of the longer old content
+// after a kill between writing and cutting it: its four lines still hold exactly the old or
+// the new counters, and the next start keeps such a file aside as one not written cleanly.
 #include "speicherstaende.h"
 #include "stats/datei/dateizugriff.h"
 #include "tests/stuetze/testdateien.h"
@@ -50,7 +53,7 @@ struct Speicherer {
     int meldungen = -1; // one byte per finished save
 };
 
-Speicherer speicherer_starten(const QString& pfad) {
+Speicherer speicherer_starten(const QString& pfad, bool an_ort) {
     int rohr[2];
     if (::pipe2(rohr, O_CLOEXEC) != 0)
         return {};
@@ -59,7 +62,8 @@ Speicherer speicherer_starten(const QString& pfad) {
     ::posix_spawn_file_actions_adddup2(&aktionen, rohr[1], STDOUT_FILENO);
     const QByteArray datei = QFile::encodeName(pfad);
     char* const argumente[] = {const_cast<char*>(SPEICHERER), const_cast<char*>(datei.data()),
-                               const_cast<char*>("immerzu"), nullptr};
+                               const_cast<char*>("immerzu"),
+                               an_ort ? const_cast<char*>("an_ort") : nullptr, nullptr};
     Speicherer speicherer;
     const bool gestartet =
         ::posix_spawn(&speicherer.pid, SPEICHERER, &aktionen, nullptr, argumente, environ) == 0;
@@ -101,13 +105,21 @@ class TestSpeichernAbgebrochen : public QObject {
     Q_OBJECT
 
   private slots:
+    void abbruch_laesst_ganze_datei_data();
     void abbruch_laesst_ganze_datei();
 };
+
+void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei_data() {
+    QTest::addColumn<bool>("an_ort");
+    QTest::newRow("ersetzt") << false;
+    QTest::newRow("an Ort und Stelle") << true;
+}
 
 // Each kill waits for 0, 1 or 2 finished saves of the child, so kills land right after
 // the start as well as inside later saves whatever a start or a save costs on this
 // machine, then for a random part of one save's duration.
 void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei() {
+    QFETCH(bool, an_ort);
     const std::uint64_t s = saat();
     qInfo("Saat %llu (wiederholen mit DORVAK_SAAT=%llu)", static_cast<unsigned long long>(s),
           static_cast<unsigned long long>(s));
@@ -129,7 +141,7 @@ void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei() {
 
     int mal_b = 0;
     for (int abbruch = 1; abbruch <= abbrueche; ++abbruch) {
-        const Speicherer speicherer = speicherer_starten(pfad);
+        const Speicherer speicherer = speicherer_starten(pfad, an_ort);
         QVERIFY(speicherer.pid > 0);
         const bool lief = saves_abwarten(speicherer.meldungen, static_cast<int>(zufall() % 3));
         std::this_thread::sleep_for(std::chrono::microseconds(zufall() % speicherdauer_us));
@@ -141,15 +153,16 @@ void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei() {
                  "the saver ended before the kill, so a save failed");
 
         const QByteArray inhalt = inhalt_von(pfad);
-        QVERIFY2(inhalt == text_a || inhalt == text_b,
-                 qPrintable(QStringLiteral("after kill %1 the file holds \"%2\"")
-                                .arg(abbruch)
-                                .arg(QString::fromLatin1(inhalt.toPercentEncoding()))));
-        mal_b += inhalt == text_b;
+        const bool ganz = an_ort ? (inhalt.startsWith(text_a) || inhalt.startsWith(text_b))
+                                 : (inhalt == text_a || inhalt == text_b);
+        QVERIFY2(ganz, qPrintable(QStringLiteral("nach Abbruch %1 hält die Datei \"%2\"")
+                                      .arg(abbruch)
+                                      .arg(QString::fromLatin1(inhalt.toPercentEncoding()))));
+        mal_b += inhalt.startsWith(text_b);
     }
 
     const QRegularExpression temporaer(
-        QRegularExpression::anchoredPattern(R"(Dorvak_\.dat\.tmp-[A-Za-z0-9]{6})"));
+        QRegularExpression::anchoredPattern(R"(\.Dorvak_\.dat\.speichern-[A-Za-z0-9]{6})"));
     QStringList verwaist = eintraege(verzeichnis.path());
     QVERIFY(verwaist.removeOne("Dorvak_.dat"));
     for (const QString& name : verwaist)
@@ -160,7 +173,8 @@ void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei() {
           static_cast<unsigned long long>(speicherdauer_us));
     // Without these the kills never hit a save, and the test would prove nothing.
     QVERIFY2(mal_b > 0, "no kill came after a save of B");
-    QVERIFY2(!verwaist.isEmpty(), "no kill landed inside a save");
+    // In place there is no temporary file to leave.
+    QVERIFY2(an_ort ? verwaist.isEmpty() : !verwaist.isEmpty(), "no kill landed inside a save");
 
     verwaiste_dateien_entfernen(pfad.toStdString());
     QCOMPARE(eintraege(verzeichnis.path()), QStringList{"Dorvak_.dat"});

@@ -10,7 +10,7 @@ set(ohne_qt stats/datei core)
 
 set(darf_stats/datei "")
 set(darf_core stats/datei)
-set(darf_fensterbasis core)
+set(darf_fensterbasis stats/datei core)
 set(darf_stats/fenster stats/datei core fensterbasis)
 set(darf_info_pages fensterbasis)
 set(darf_main_window stats/datei core fensterbasis stats/fenster info_pages)

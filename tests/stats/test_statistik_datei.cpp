@@ -161,8 +161,13 @@ void TestStatistikDatei::lesen_data() {
                                       << Spielstatistik{7, -5, 0, 14};
     QTest::newRow("Pluszeichen") << QByteArray("+7\r\n5\r\n2\r\n14\r\n")
                                  << Spielstatistik{0, 5, 2, 14};
-    QTest::newRow("Bruch, Komma, Exponent, hex")
-        << QByteArray("1.5\r\n1,5\r\n1e3\r\n0x10\r\n") << Spielstatistik{};
+    QTest::newRow("Komma, Exponent, hex, Punkt ohne Ziffern")
+        << QByteArray("1,5\r\n1e3\r\n0x10\r\n.5\r\n") << Spielstatistik{};
+    // A fraction is the nearest whole number, a half away from zero.
+    QTest::newRow("Brueche") << QByteArray("2.5\r\n-2.5\r\n2.49\r\n-0.5\r\n")
+                             << Spielstatistik{3, -3, 2, -1};
+    QTest::newRow("Bruch ohne Ziffern danach") << QByteArray("3.\r\n5\r\n2\r\n14\r\n")
+                                               << Spielstatistik{0, 5, 2, 14};
     QTest::newRow("Woerter") << QByteArray("sieben\r\n5 Spiele\r\n2\r\n-\r\n")
                              << Spielstatistik{0, 0, 2, 0};
     QTest::newRow("NUL-Bytes") << QByteArray("7\0\r\n5\r\n\0\r\n14\r\n", 15)
@@ -175,11 +180,15 @@ void TestStatistikDatei::lesen_data() {
     QTest::newRow("groesster und kleinster Wert")
         << QByteArray("9223372036854775807\r\n-9223372036854775808\r\n2\r\n14\r\n")
         << Spielstatistik{groesster, kleinster, 2, 14};
+    // Beyond the counter type a number stays at its limit, as the counters do.
     QTest::newRow("eins ueber den Grenzen")
         << QByteArray("9223372036854775808\r\n-9223372036854775809\r\n2\r\n14\r\n")
-        << Spielstatistik{0, 0, 2, 14};
+        << Spielstatistik{groesster, kleinster, 2, 14};
+    QTest::newRow("groesster Wert und ein halb")
+        << QByteArray("9223372036854775807.5\r\n5\r\n2\r\n14\r\n")
+        << Spielstatistik{groesster, 5, 2, 14};
     QTest::newRow("10000 Ziffern") << QByteArray(10000, '9') + "\r\n5\r\n2\r\n14\r\n"
-                                   << Spielstatistik{0, 5, 2, 14};
+                                   << Spielstatistik{groesster, 5, 2, 14};
     QTest::newRow("10000 fuehrende Nullen") << QByteArray(10000, '0') + "7\r\n5\r\n2\r\n14\r\n"
                                             << sieben;
 }
@@ -293,32 +302,45 @@ void TestStatistikDatei::laden_verweigert() {
 void TestStatistikDatei::schreiben_data() {
     QTest::addColumn<QString>("vorher");
     QTest::addColumn<uint>("umask");
+    QTest::addColumn<uint>("rechte"); // of the old file, or 0 for what a new file gets
 
-    QTest::newRow("neue Datei") << "fehlt" << 022u;
-    QTest::newRow("alte Datei") << "datei" << 022u;
-    QTest::newRow("Link auf andere Datei") << "link" << 022u;
-    QTest::newRow("Link ohne Ziel") << "verwaist" << 022u;
-    QTest::newRow("strenge umask") << "datei" << 077u;
-    QTest::newRow("offene umask") << "fehlt" << 0u;
+    QTest::newRow("neue Datei") << "fehlt" << 022u << 0u;
+    QTest::newRow("alte Datei") << "datei" << 022u << 0644u;
+    QTest::newRow("alte Datei 0600 bleibt 0600") << "datei" << 022u << 0600u;
+    QTest::newRow("alte Datei 0664 trotz strenger umask") << "datei" << 077u << 0664u;
+    QTest::newRow("Link auf andere Datei") << "link" << 022u << 0640u;
+    QTest::newRow("Link ohne Ziel") << "verwaist" << 022u << 0u;
+    QTest::newRow("harter Link") << "hart" << 022u << 0600u;
+    QTest::newRow("offene umask") << "fehlt" << 0u << 0u;
 }
 
-// After a save the name is a regular file with the new bytes and the rights a newly
-// created file gets; a link in its place is replaced, never written through.
+// After a save the name is a regular file with the new bytes, the old file's rights (a new
+// one gets what the umask leaves); a link in its place is replaced, never written through,
+// and a second hard link keeps the old bytes.
 void TestStatistikDatei::schreiben() {
     QFETCH(QString, vorher);
     QFETCH(uint, umask);
+    QFETCH(uint, rechte);
 
     QTemporaryDir verzeichnis;
     QVERIFY(verzeichnis.isValid());
     const QString pfad = verzeichnis.filePath("Dorvak_.dat");
     const QString ziel = verzeichnis.filePath("ziel");
     QStringList erwartet{"Dorvak_.dat"};
-    if (vorher == "datei")
+    if (vorher == "datei" || vorher == "hart") {
         QVERIFY(datei_anlegen(pfad, "alt\r\n"));
-    else if (vorher == "link" || vorher == "verwaist") {
+        QCOMPARE(::chmod(QFile::encodeName(pfad).constData(), rechte), 0);
+        if (vorher == "hart") {
+            QCOMPARE(::link(QFile::encodeName(pfad).constData(),
+                            QFile::encodeName(ziel).constData()),
+                     0);
+            erwartet << "ziel";
+        }
+    } else if (vorher == "link" || vorher == "verwaist") {
         QVERIFY(QFile::link(ziel, pfad));
         if (vorher == "link") {
             QVERIFY(datei_anlegen(ziel, "ziel"));
+            QCOMPARE(::chmod(QFile::encodeName(ziel).constData(), rechte), 0);
             erwartet << "ziel";
         }
     }
@@ -327,10 +349,12 @@ void TestStatistikDatei::schreiben() {
     QVERIFY(statistik_schreiben(als_pfad(pfad), Spielstatistik{3, 2, 0, 5}));
 
     QCOMPARE(inhalt_von(pfad), QByteArray("3\r\n2\r\n0\r\n5\r\n"));
-    QCOMPARE(dateirechte(pfad), S_IFREG | (0666 & ~mode_t(umask)));
+    QCOMPARE(dateirechte(pfad), S_IFREG | (rechte ? mode_t(rechte) : 0666 & ~mode_t(umask)));
     QCOMPARE(eintraege(verzeichnis.path()), erwartet);
     if (vorher == "link")
         QCOMPARE(inhalt_von(ziel), QByteArray("ziel"));
+    if (vorher == "hart")
+        QCOMPARE(inhalt_von(ziel), QByteArray("alt\r\n"));
 }
 
 void TestStatistikDatei::schreiben_fehler_data() {
@@ -393,15 +417,21 @@ void TestStatistikDatei::verwaiste_dateien_data() {
     QTest::addColumn<QString>("art");
     QTest::addColumn<bool>("entfernt");
 
-    QTest::newRow("Rest eines Speicherns") << "Dorvak_.dat.tmp-AbC123" << "datei" << true;
+    const char* rest = ".Dorvak_.dat.speichern-AbC123";
+    QTest::newRow("Rest eines Speicherns") << rest << "datei" << true;
     QTest::newRow("die Datei selbst") << "Dorvak_.dat" << "datei" << false;
     QTest::newRow("Sicherung des Spielers") << "Dorvak_.dat.backup" << "datei" << false;
-    QTest::newRow("vier Zeichen") << "Dorvak_.dat.tmp-bak1" << "datei" << false;
-    QTest::newRow("sieben Zeichen") << "Dorvak_.dat.tmp-bak1234" << "datei" << false;
-    QTest::newRow("Sonderzeichen") << "Dorvak_.dat.tmp-ab-123" << "datei" << false;
-    QTest::newRow("anderer Name") << "Dorvak_.daX.tmp-AbC123" << "datei" << false;
-    QTest::newRow("Verzeichnis") << "Dorvak_.dat.tmp-AbC123" << "verzeichnis" << false;
-    QTest::newRow("Link") << "Dorvak_.dat.tmp-AbC123" << "link" << false;
+    QTest::newRow("Sicherung mit sechs Buchstaben") << "Dorvak_.dat.tmp-backup" << "datei" << false;
+    QTest::newRow("Sicherung mit Datum") << "Dorvak_.dat.tmp-131226" << "datei" << false;
+    QTest::newRow("ohne Punkt davor") << "Dorvak_.dat.speichern-AbC123" << "datei" << false;
+    QTest::newRow("vier Zeichen") << ".Dorvak_.dat.speichern-bak1" << "datei" << false;
+    QTest::newRow("sieben Zeichen") << ".Dorvak_.dat.speichern-bak1234" << "datei" << false;
+    QTest::newRow("Sonderzeichen") << ".Dorvak_.dat.speichern-ab-123" << "datei" << false;
+    QTest::newRow("anderer Name") << ".Dorvak_.daX.speichern-AbC123" << "datei" << false;
+    QTest::newRow("groesser als vier Zeilen") << rest << "gross" << false;
+    QTest::newRow("fremder Besitzer") << rest << "fremd" << false;
+    QTest::newRow("Verzeichnis") << rest << "verzeichnis" << false;
+    QTest::newRow("Link") << rest << "link" << false;
 }
 
 void TestStatistikDatei::verwaiste_dateien() {
@@ -414,8 +444,13 @@ void TestStatistikDatei::verwaiste_dateien() {
     const QString ziel = verzeichnis.filePath("ziel");
     QVERIFY(datei_anlegen(ziel, "ziel"));
     const QString kandidat = verzeichnis.filePath(name);
-    if (art == "datei")
+    if (art == "datei" || art == "fremd")
         QVERIFY(datei_anlegen(kandidat, "1\r\n"));
+    else if (art == "gross")
+        QVERIFY(datei_anlegen(kandidat, QByteArray(4 * 22 + 1, '1')));
+    if (art == "fremd" &&
+        ::lchown(QFile::encodeName(kandidat).constData(), ::geteuid() == 0 ? 65534 : 0, -1) != 0)
+        QSKIP("the file cannot be given to another user here");
     else if (art == "verzeichnis")
         QVERIFY(QDir().mkdir(kandidat));
     else if (art == "link")

@@ -412,7 +412,7 @@ void TestStatistikFenster::loeschen_meldet_speicherfehler() {
     QVERIFY2(
         meldung->text().startsWith(QStringLiteral("Die Statistik konnte nicht in der Datei „")),
         qPrintable(meldung->text()));
-    QVERIFY2(meldung->text().contains(QStringLiteral("Dorvak_.dat“ gespeichert werden: ")),
+    QVERIFY2(meldung->text().contains(QStringLiteral("Dorvak_.dat“ im Ordner „%1“ gespeichert werden: ").arg(ordner_->path())),
              qPrintable(meldung->text()));
     meldung->button(QMessageBox::Ok)->click();
     QTRY_VERIFY(!meldung); // deleted when closed
