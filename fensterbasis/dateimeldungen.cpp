@@ -17,8 +17,10 @@ QString ortstext(const std::filesystem::path& datei) {
     std::filesystem::path ordner = std::filesystem::absolute(datei, fehler).parent_path();
     if (fehler)
         ordner = datei.parent_path();
-    return QStringLiteral("„%1“ im Ordner „%2“")
-        .arg(pfadtext(datei.filename()), pfadtext(ordner.lexically_normal()));
+    ordner = ordner.lexically_normal();
+    if (ordner.has_relative_path() && ordner.filename().empty())
+        ordner = ordner.parent_path(); // "/home/spieler/" from "/home/spieler/spiele/.."
+    return QStringLiteral("„%1“ im Ordner „%2“").arg(pfadtext(datei.filename()), pfadtext(ordner));
 }
 
 // The reasons a statistics file can really fail with; the C library's own texts follow the

@@ -153,7 +153,8 @@ std::error_code temporaere_datei_fuellen(int fd, std::string_view daten, const V
         // theirs, which is no reason to fail the save. chown comes first: it clears set-id bits.
         [[maybe_unused]] const int gegeben =
             ::fchown(datei.fd(), vorbild.status.st_uid, vorbild.status.st_gid);
-        rechte = vorbild.status.st_mode & 07777;
+        // The owner keeps reading and writing it, or the next save could not read it back.
+        rechte = (vorbild.status.st_mode & 07777) | S_IRUSR | S_IWUSR;
     }
     if (::fchmod(datei.fd(), rechte) != 0)
         return letzter_fehler();

@@ -42,7 +42,8 @@ bool wie_geschrieben(std::string_view inhalt);
 Ladeergebnis statistik_laden(const std::filesystem::path& pfad);
 
 // Replaces the file at `pfad` with the counters. The new content goes to a temporary file
-// beside it that takes the old file's permission bits (and owner and group where allowed),
+// beside it that takes the old file's permission bits, never without the owner's read and
+// write (and the old owner and group where allowed),
 // is flushed and renamed over it: either the whole new content lands or the old file stays.
 // Where the folder refuses a new file but the file itself is writable, it is rewritten in
 // place instead (never through a link), which a power cut can leave half written. A failed

@@ -61,13 +61,27 @@ QByteArray dateistand(const QString& pfad) {
     return datei.readAll();
 }
 
+// The user the harness runs as where the test needs one that root's rights do not cover.
+constexpr uid_t niemand = 65534;
+
 // The harness in `ordner`, started with the signals at their defaults; `ignoriert` starts it
-// with that signal ignored, as nohup does with SIGHUP.
+// with that signal ignored, as nohup does with SIGHUP. `als_niemand` runs it as the user
+// nobody, through setpriv.
 class Pruefling {
   public:
-    Pruefling(const QString& ordner, const QStringList& argumente, int ignoriert = 0) {
-        prozess.setProgram(QStringLiteral(PRUEFLING));
-        prozess.setArguments(argumente);
+    Pruefling(const QString& ordner, const QStringList& argumente, int ignoriert = 0,
+              bool als_niemand = false) {
+        if (als_niemand) {
+            prozess.setProgram(QStringLiteral("setpriv"));
+            prozess.setArguments(QStringList{QStringLiteral("--reuid=%1").arg(niemand),
+                                             QStringLiteral("--regid=%1").arg(niemand),
+                                             QStringLiteral("--clear-groups"),
+                                             QStringLiteral(PRUEFLING)} +
+                                 argumente);
+        } else {
+            prozess.setProgram(QStringLiteral(PRUEFLING));
+            prozess.setArguments(argumente);
+        }
         prozess.setWorkingDirectory(ordner);
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
@@ -176,6 +190,8 @@ class TestStartUndEnde : public QObject {
     void enden();
     void feindliche_dateien_data();
     void feindliche_dateien();
+    void fremde_rechte_data();
+    void fremde_rechte();
 };
 
 void TestStartUndEnde::enden_data() {
@@ -430,6 +446,82 @@ void TestStartUndEnde::feindliche_dateien() {
     if (aufbewahrt)
         QCOMPARE(dateistand(ordner.filePath(alt)), vorher);
     QCOMPARE(uebrige_eintraege(ordner.path(), eigene), QStringList());
+}
+
+void TestStartUndEnde::fremde_rechte_data() {
+    QTest::addColumn<uint>("ordnerrechte");
+    QTest::addColumn<uint>("dateirechte");
+    QTest::addColumn<QString>("meldung"); // the start of the warning after „…“ im Ordner „…“
+    QTest::addColumn<QStringList>("danach");
+
+    // Root may read anything, so these run as another user.
+    QTest::newRow("Datei ohne Leserecht, 1000 Spiele")
+        << 0755u << 0000u << QStringLiteral(" konnte nicht gelesen werden: Keine Berechtigung. "
+                                            "Sie bleibt als „Dorvak_.dat.alt“ erhalten")
+        << QStringList{"Dorvak_.dat", "Dorvak_.dat.alt"};
+    QTest::newRow("Ordner ohne Schreibrecht, Datei beschreibbar")
+        << 0555u << 0600u << QString() << QStringList{"Dorvak_.dat"};
+}
+
+// The game as a user without root's rights: a file it may not read is kept under a new name
+// and named in the warning before a new one replaces it; in a folder it may not create files
+// in, a file it may write is rewritten in place and keeps its rights.
+void TestStartUndEnde::fremde_rechte() {
+    QFETCH(uint, ordnerrechte);
+    QFETCH(uint, dateirechte);
+    QFETCH(QString, meldung);
+    QFETCH(QStringList, danach);
+    if (::geteuid() != 0)
+        QSKIP("needs root to hand the folder to another user");
+    if (::access(PRUEFLING, X_OK) != 0)
+        QSKIP("the harness is not reachable for another user");
+
+    QTemporaryDir oben;
+    QVERIFY(oben.isValid());
+    const QString ordner = oben.filePath(QStringLiteral("spiel"));
+    QVERIFY(QDir().mkdir(ordner));
+    const QString pfad = ordner + QLatin1Char('/') + dateiname;
+    const QByteArray alt = "1000\r\n0\r\n0\r\n1000\r\n";
+    {
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        QCOMPARE(datei.write(alt), alt.size());
+    }
+    const QByteArray name = QFile::encodeName(pfad);
+    const QByteArray ort = QFile::encodeName(ordner);
+    QCOMPARE(::chmod(QFile::encodeName(oben.path()).constData(), 0755), 0);
+    QCOMPARE(::chown(ort.constData(), niemand, niemand), 0);
+    QCOMPARE(::chown(name.constData(), niemand, niemand), 0);
+    QCOMPARE(::chmod(name.constData(), dateirechte), 0);
+    QCOMPARE(::chmod(ort.constData(), ordnerrechte), 0);
+
+    Pruefling pruefling(ordner, {QStringLiteral("datei")}, 0, true);
+    QVERIFY2(pruefling.ende_abwarten(20000), qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+    const QString ausgabe = pruefling.zeilen.join(QLatin1Char('|'));
+    QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(pruefling.prozess.exitCode() == 0, qPrintable(ausgabe));
+    QCOMPARE(::chmod(ort.constData(), 0755), 0); // for the checks and the clean-up
+
+    const auto gemeldet = std::find_if(pruefling.zeilen.begin(), pruefling.zeilen.end(),
+                                       [](const QString& z) { return z.startsWith("MELDUNG"); });
+    if (meldung.isEmpty()) {
+        QVERIFY2(gemeldet == pruefling.zeilen.end(), qPrintable(ausgabe));
+        QCOMPARE(dateistand(pfad), dateitext({1001, 0, 0, 1001}));
+    } else {
+        QVERIFY2(gemeldet != pruefling.zeilen.end() &&
+                     gemeldet->startsWith(
+                         QStringLiteral("MELDUNG 1 Die Statistikdatei „Dorvak_.dat“ im Ordner „%1“")
+                             .arg(ordner) +
+                         meldung),
+                 qPrintable(ausgabe));
+        QCOMPARE(dateistand(pfad), dateitext({1, 0, 0, 1}));
+        QCOMPARE(dateistand(pfad + QStringLiteral(".alt")), alt);
+    }
+    struct stat status {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    if (meldung.isEmpty())
+        QCOMPARE(status.st_mode & 07777, mode_t(dateirechte));
+    QCOMPARE(eintraege(ordner).join(u' '), danach.join(u' '));
 }
 
 QTEST_GUILESS_MAIN(TestStartUndEnde)

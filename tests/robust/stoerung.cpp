@@ -47,6 +47,7 @@ int __real_fchmod(int fd, mode_t rechte);
 int __real_fsync(int fd);
 int __real_close(int fd);
 int __real_rename(const char* alt, const char* neu);
+ssize_t __real_pread(int fd, void* daten, size_t laenge, off_t ab);
 
 int __wrap_mkostemp(char* muster, int flags) {
     if (jetzt_stoeren(Aufruf::mkostemp))
@@ -96,5 +97,11 @@ int __wrap_rename(const char* alt, const char* neu) {
     if (alt == temporaer_name && jetzt_stoeren(Aufruf::rename))
         return -1;
     return __real_rename(alt, neu);
+}
+
+ssize_t __wrap_pread(int fd, void* daten, size_t laenge, off_t ab) {
+    if (jetzt_stoeren(Aufruf::lesen))
+        return -1;
+    return __real_pread(fd, daten, laenge, ab);
 }
 }

@@ -1,10 +1,22 @@
-// Faults injected into the system calls of a save. A program that links dorvak_stoerung has
-// the store's calls routed through wrappers (--wrap); they fail only calls on the temporary
-// file of a save (or, for verzeichnis_fsync, on a directory) as the armed fault scripts it,
-// and pass everything else on to the real call. The program must run one thread.
+// Faults injected into the system calls of a save or a read. A program that links
+// dorvak_stoerung has the store's calls routed through wrappers (--wrap); they fail only
+// calls on the temporary file of a save (or, for verzeichnis_fsync, on a directory; for
+// lesen, every pread, which only the store's read of the locked file uses) as the armed
+// fault scripts it, and pass everything else on to the real call. The program must run one
+// thread.
 #pragma once
 
-enum class Aufruf { keiner, mkostemp, write, fchmod, fsync, close, rename, verzeichnis_fsync };
+enum class Aufruf {
+    keiner,
+    mkostemp,
+    write,
+    fchmod,
+    fsync,
+    close,
+    rename,
+    verzeichnis_fsync,
+    lesen
+};
 
 constexpr int immer = -1;
 

@@ -34,7 +34,13 @@
 
 namespace {
 
+// Under the sanitizers every start of the saver costs a tenth of a second: fewer kills there,
+// where the point is what the sanitizers see, not how many moments the kills hit.
+#ifdef UNTER_SANITIZERN
+constexpr int abbrueche = 150;
+#else
 constexpr int abbrueche = 500;
+#endif
 
 // DORVAK_SAAT replays a run; without it the clock decides.
 std::uint64_t saat() {
