@@ -22,10 +22,10 @@ void TestDateimeldungen::ladefehler_data() {
 
     const auto fehler = [](std::errc e) { return std::make_error_code(e); };
     QTest::newRow("nicht anlegbar")
-        << Ladebericht{Schritt::anlegen, fehler(std::errc::permission_denied)}
+        << Ladebericht{Schritt::anlegen, fehler(std::errc::permission_denied), false, {}, false}
         << " konnte nicht angelegt werden: Keine Berechtigung. Die Zählung beginnt bei 0.";
     QTest::newRow("nicht lesbar, aufbewahrt")
-        << Ladebericht{Schritt::lesen, fehler(std::errc::io_error), false, "Dorvak_.dat.alt"}
+        << Ladebericht{Schritt::lesen, fehler(std::errc::io_error), false, "Dorvak_.dat.alt", false}
         << " konnte nicht gelesen werden: Ein-/Ausgabefehler. Sie bleibt als „Dorvak_.dat.alt“ "
            "erhalten; die Zählung beginnt bei 0.";
     QTest::newRow("nicht lesbar, nicht aufzubewahren")
@@ -33,15 +33,15 @@ void TestDateimeldungen::ladefehler_data() {
         << " konnte nicht gelesen werden: Keine Berechtigung. Sie wird nicht überschrieben; die "
            "Zählung beginnt bei 0, neue Spiele werden nicht gespeichert.";
     QTest::newRow("Verzeichnis")
-        << Ladebericht{Schritt::lesen, fehler(std::errc::is_a_directory)}
+        << Ladebericht{Schritt::lesen, fehler(std::errc::is_a_directory), false, {}, false}
         << " konnte nicht gelesen werden: An ihrer Stelle steht ein Verzeichnis. Die Zählung "
            "beginnt bei 0.";
     QTest::newRow("gesperrt")
-        << Ladebericht{Schritt::sperren, fehler(std::errc::operation_would_block)}
+        << Ladebericht{Schritt::sperren, fehler(std::errc::operation_would_block), false, {}, false}
         << " konnte nicht gelesen werden: Ein anderes laufendes Dorvak hält sie gerade gesperrt. "
            "Die Zählung beginnt bei 0.";
     QTest::newRow("unsauber, aufbewahrt")
-        << Ladebericht{Schritt::lesen, {}, true, "Dorvak_.dat.alt-2"}
+        << Ladebericht{Schritt::lesen, {}, true, "Dorvak_.dat.alt-2", false}
         << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "
            "„Dorvak_.dat.alt-2“ erhalten; gezählt wird mit den daraus gelesenen Zahlen weiter.";
     QTest::newRow("unsauber, nicht aufzubewahren")
