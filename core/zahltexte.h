@@ -16,5 +16,6 @@ std::string vorzeichentext(std::int64_t zahl);
 // for whole values: 19, 77.9.
 std::string einfachtext(float zahl, std::string_view trennzeichen);
 
-// "###.00": two rounded decimals, no leading zero: 57.14, 100.00, .00.
+// "###.00": two decimals, rounded from the float's exact value with a half away from zero,
+// no leading zero: 57.14, 100.00, .00, 3.13 for 3.125.
 std::string prozenttext(float zahl, std::string_view trennzeichen);

@@ -68,6 +68,17 @@ void TestZahltexte::prozent_data() {
     QTest::newRow("rounds up") << 2.0f / 3.0f * 100.0f << "." << "66.67";
     QTest::newRow("negative below one") << -0.25f << "." << "-.25";
     QTest::newRow("multi-byte separator") << 12.5f << "\u066b" << "12\u066b50";
+    // Exact halves go away from zero; a float just below a half stays below.
+    QTest::newRow("1 draw in 16 games") << 100.0f * 0.5f / 16.0f << "." << "3.13";
+    QTest::newRow("12.125") << 12.125f << "." << "12.13";
+    QTest::newRow("0.125") << 0.125f << "." << ".13";
+    QTest::newRow("negative half") << -0.125f << "." << "-.13";
+    QTest::newRow("100 won, 1 drawn in 10000: 1.00499999523 as a float")
+        << 100.0f * (100.0f + 1.0f / 2.0f) / 10000.0f << "." << "1.00";
+    QTest::newRow("carry into a new digit") << 99.995f << "." << "100.00";
+    QTest::newRow("negative that rounds to nothing keeps its sign") << -0.001f << "." << "-.00";
+    QTest::newRow("largest float") << 3.4028235e38f << "."
+                                   << "340282346638528859811704183484516925440.00";
 }
 
 void TestZahltexte::prozent() {
