@@ -69,10 +69,12 @@ QPushButton* schalter(QWidget* eltern, const QString& name, const QString& text,
 }
 
 // Labels change only when their text does, so filling them while painting cannot
-// schedule paint after paint.
-void text_setzen(QLabel* label, const QString& text) {
-    if (label->text() != text)
-        label->setText(text);
+// schedule paint after paint. True when the text changed.
+bool text_setzen(QLabel* label, const QString& text) {
+    if (label->text() == text)
+        return false;
+    label->setText(text);
+    return true;
 }
 
 // What a screen reader says of a widget; set only on a change, which it is told of.
@@ -97,14 +99,15 @@ frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
     const QFont klein = fensterschrift(9.75);
     for (std::size_t i = 0; i < zaehlerzeilen.size(); ++i) {
         const Zeile& z = zaehlerzeilen[i];
-        beschriftung(this, QStringLiteral("lbl_Spiele_%1").arg(i),
-                     px_geometrie(120, z.oben, 1335, 375), gross, z.farbe,
-                     QString::fromUtf8(z.text));
+        lbl_Spiele_[i] = beschriftung(this, QStringLiteral("lbl_Spiele_%1").arg(i),
+                                      px_geometrie(120, z.oben, 1335, 375), gross, z.farbe,
+                                      QString::fromUtf8(z.text));
         lbl_Anzahl_[i] = beschriftung(this, QStringLiteral("lbl_Anzahl_%1").arg(i),
                                       px_geometrie(1560, z.oben, 855, 375), gross, z.farbe);
     }
-    beschriftung(this, QStringLiteral("lbl_Spiele_4"), px_geometrie(120, 2280, 975, 255), klein,
-                 Qt::black, QStringLiteral("Prozent:"));
+    lbl_Spiele_[4] =
+        beschriftung(this, QStringLiteral("lbl_Spiele_4"), px_geometrie(120, 2280, 975, 255), klein,
+                     Qt::black, QStringLiteral("Prozent:"));
     lbl_Anzahl_[4] = beschriftung(this, QStringLiteral("lbl_Anzahl_4"),
                                   px_geometrie(1560, 2280, 975, 255), klein, Qt::black);
 
@@ -132,14 +135,42 @@ frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
     connect(cmd_loeschen, &QPushButton::clicked, this, &frm_Statistik::loeschen);
 }
 
+// The places and sizes the window was drawn with are the least it takes: a count of many
+// digits widens its label, and the chart, the only thing to the right of the labels, moves
+// right just as far as the labels reach beyond their places, the window growing with it.
+// At the counts of a new player nothing moves.
+void frm_Statistik::anordnen() {
+    constexpr double anzahl_links = 1560; // twips, as drawn
+    int beschriftungen_rechts = 0;
+    for (const QLabel* label : lbl_Spiele_)
+        beschriftungen_rechts = std::max(beschriftungen_rechts, label->geometry().right() + 1);
+    const int links = std::max(qRound(px(anzahl_links)), beschriftungen_rechts);
+    int verschiebung = 0;
+    for (std::size_t i = 0; i < lbl_Anzahl_.size(); ++i) {
+        QLabel* label = lbl_Anzahl_[i];
+        const int gezeichnet = qRound(px(i < 4 ? 855 : 975));
+        const int breite = std::max(gezeichnet, label->sizeHint().width());
+        label->setGeometry(links, label->y(), breite, label->height());
+        verschiebung =
+            std::max(verschiebung, links + breite - qRound(px(anzahl_links)) - gezeichnet);
+    }
+    const QRect bild = px_geometrie(2880, 240, 3255, 3015);
+    bild_->move(bild.x() + verschiebung, bild.y());
+    const int breite = qRound(px(6450)) + verschiebung;
+    setMinimumWidth(breite);
+    if (width() < breite)
+        resize(breite, height());
+}
+
 void frm_Statistik::statistik_anzeigen() {
     statistik_.gesamt_angleichen();
     const Spielstatistik& s = statistik_.zaehler();
     const std::array<Zaehler, 4> zahlen{s.gewonnene_partien, s.verlorene_partien, s.remis_partien,
                                         s.gesamte_partien};
     // A count alone says nothing to a screen reader, which reads it with its row's name.
+    bool geaendert = false;
     for (std::size_t i = 0; i < zahlen.size(); ++i) {
-        text_setzen(lbl_Anzahl_[i], QString::fromStdString(vorzeichentext(zahlen[i])));
+        geaendert |= text_setzen(lbl_Anzahl_[i], QString::fromStdString(vorzeichentext(zahlen[i])));
         vorlesen_als(lbl_Anzahl_[i],
                      QStringLiteral("%1: %2").arg(QString::fromUtf8(zaehlerzeilen[i].text),
                                                   QString::fromStdString(dezimaltext(zahlen[i]))));
@@ -151,12 +182,20 @@ void frm_Statistik::statistik_anzeigen() {
 
     const QString prozent = QString::fromStdString(
         prozenttext(erfolgsquote(s), QLocale().decimalPoint().toStdString()));
-    text_setzen(lbl_Anzahl_[4], prozent);
+    geaendert |= text_setzen(lbl_Anzahl_[4], prozent);
     vorlesen_als(lbl_Anzahl_[4], QStringLiteral("Prozent: ") + prozent);
+    if (geaendert)
+        anordnen();
 }
 
 void frm_Statistik::balken_zeichnen() {
     bild_->update();
+}
+
+// Filled before the window shows, so that a grown label has its place before the first paint.
+void frm_Statistik::showEvent(QShowEvent* ereignis) {
+    statistik_anzeigen();
+    QDialog::showEvent(ereignis);
 }
 
 void frm_Statistik::paintEvent(QPaintEvent* /*ereignis*/) {

@@ -23,13 +23,16 @@ class frm_Statistik : public QDialog {
     void balken_zeichnen();
 
   protected:
+    void showEvent(QShowEvent* ereignis) override;
     void paintEvent(QPaintEvent* ereignis) override;
 
   private:
+    void anordnen();
     void loeschen();
     void speicherfehler_melden(const std::error_code& fehler);
 
     Statistikdatei& statistik_;
+    std::array<QLabel*, 5> lbl_Spiele_{};
     std::array<QLabel*, 5> lbl_Anzahl_{};
     Balkenbild* bild_ = nullptr;
 };

@@ -41,6 +41,8 @@ void Statistikanzeige::zeigen() {
 
 void Statistikanzeige::laden() {
     fenster_ = new frm_Statistik(statistik_, &hauptfenster_);
+    // Long counts widen the window; it is placed at the size it shows with.
+    fenster_->statistik_anzeigen();
     // The frame is not known before the window is shown; the main window's frame, from
     // the same window manager, stands in for it.
     const QRect haupt_rahmen = hauptfenster_.frameGeometry();

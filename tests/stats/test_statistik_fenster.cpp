@@ -5,6 +5,9 @@
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/statistikanzeige.h"
 
+#include "core/zahltexte.h"
+#include "fensterbasis/twips.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -108,6 +111,8 @@ class TestStatistikFenster : public QObject {
     void balken();
     void farben_data();
     void farben();
+    void lange_zahlen_data();
+    void lange_zahlen();
     void loeschen_schreibt_nullen();
     void loeschen_meldet_speicherfehler();
     void ok_behaelt_schliessfeld_entlaedt();
@@ -372,6 +377,58 @@ void TestStatistikFenster::farben() {
     QCOMPARE(grab.pixelColor(pixel), farbe);
 }
 
+void TestStatistikFenster::lange_zahlen_data() {
+    QTest::addColumn<Spielstatistik>("zaehler");
+    QTest::addColumn<bool>("wie_gezeichnet"); // every control in its drawn place and size
+
+    constexpr Zaehler zmax = std::numeric_limits<Zaehler>::max();
+    constexpr Zaehler zmin = std::numeric_limits<Zaehler>::min();
+    QTest::newRow("eine Ziffer") << Spielstatistik{7, 5, 2, 14} << true;
+    QTest::newRow("fünf Ziffern") << Spielstatistik{10000, 23456, 34567, 68023} << false;
+    QTest::newRow("zehn Ziffern") << Spielstatistik{1234567890, 2345678901, 3456789012, 7037035803}
+                                  << false;
+    QTest::newRow("zwanzig Zeichen") << Spielstatistik{zmin, zmax, -1, 0} << false;
+    // Edited counters whose total is 1: the rate has 21 digits.
+    QTest::newRow("Prozent aus bearbeiteten Zählern")
+        << Spielstatistik{zmax, -(zmax - 1), 0, 1} << false;
+}
+
+// Every count and the rate are shown whole, whatever their length: labels grow, the chart
+// moves right and the window grows, and no control overlaps another.
+void TestStatistikFenster::lange_zahlen() {
+    QFETCH(Spielstatistik, zaehler);
+    QFETCH(bool, wie_gezeichnet);
+    frm_Statistik f(zaehlerstand(zaehler), nullptr);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(!anzahltext(f, 4).isEmpty());
+
+    const Spielstatistik& s = statistik_->zaehler();
+    const std::array<Zaehler, 4> zahlen{s.gewonnene_partien, s.verlorene_partien, s.remis_partien,
+                                        s.gesamte_partien};
+    for (std::size_t i = 0; i < zahlen.size(); ++i)
+        QCOMPARE(anzahltext(f, int(i)), QString::fromStdString(vorzeichentext(zahlen[i])));
+    const QList<QWidget*> elemente = f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* element : elemente) {
+        if (const auto* label = qobject_cast<const QLabel*>(element))
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        QVERIFY2(f.rect().contains(element->geometry()), qPrintable(element->objectName()));
+        for (const QWidget* anderes : elemente)
+            QVERIFY2(element == anderes || !element->geometry().intersects(anderes->geometry()),
+                     qPrintable(element->objectName() + " / " + anderes->objectName()));
+    }
+    if (wie_gezeichnet) {
+        QCOMPARE(f.size(), QSize(430, 257));
+        QCOMPARE(bild(f)->geometry(), px_geometrie(2880, 240, 3255, 3015));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(f.findChild<QLabel*>(QStringLiteral("lbl_Anzahl_%1").arg(i))->geometry(),
+                     px_geometrie(1560, i < 4 ? 240 + 480 * i : 2280, i < 4 ? 855 : 975,
+                                  i < 4 ? 375 : 255));
+    } else {
+        QVERIFY(f.width() > 430);
+    }
+}
+
 void TestStatistikFenster::loeschen_schreibt_nullen() {
     Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
     frm_Statistik f(statistik, nullptr);
@@ -412,8 +469,10 @@ void TestStatistikFenster::loeschen_meldet_speicherfehler() {
     QVERIFY2(
         meldung->text().startsWith(QStringLiteral("Die Statistik konnte nicht in der Datei „")),
         qPrintable(meldung->text()));
-    QVERIFY2(meldung->text().contains(QStringLiteral("Dorvak_.dat“ im Ordner „%1“ gespeichert werden: ").arg(ordner_->path())),
-             qPrintable(meldung->text()));
+    QVERIFY2(
+        meldung->text().contains(QStringLiteral("Dorvak_.dat“ im Ordner „%1“ gespeichert werden: ")
+                                     .arg(ordner_->path())),
+        qPrintable(meldung->text()));
     meldung->button(QMessageBox::Ok)->click();
     QTRY_VERIFY(!meldung); // deleted when closed
     QVERIFY(f.isVisible());
