@@ -5,8 +5,11 @@
 
 #include "fensterbasis/twips.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,17 +23,53 @@ template <typename Seite> void modal_zeigen(QWidget* hauptfenster) {
     delete seite.data();
 }
 
+// Five blanks, then the line.
+qreal zeilenbreite(const QFontMetricsF& masse, const QString& zeile) {
+    return masse.horizontalAdvance(QString(5, u' ') + zeile);
+}
+
+bool alles_passt(const QFont& schrift, const QStringList& zeilen, int breite) {
+    const QFontMetricsF masse(schrift);
+    return std::all_of(zeilen.begin(), zeilen.end(),
+                       [&](const QString& zeile) { return zeilenbreite(masse, zeile) <= breite; });
+}
+
+// The window's font when every line fits the page's width; else, at the same size, the
+// condensed face of the sans-serif the system draws with (DejaVu Sans Condensed on Debian,
+// from fonts-dejavu-extra); else the window's face a quarter point smaller, and smaller,
+// until every line fits. Measured, since which faces a desktop has decides.
+QFont seitenschrift(const QStringList& zeilen, int breite) {
+    constexpr double punkte = 8.25; // the game's window font
+    const QFont fenster = fensterschrift(punkte);
+    if (alles_passt(fenster, zeilen, breite))
+        return fenster;
+    QFont schmal(QFontInfo(fenster).family() + QStringLiteral(" Condensed"));
+    schmal.setPointSizeF(punkte);
+    if (QFontInfo(schmal).family() != QFontInfo(fenster).family() &&
+        alles_passt(schmal, zeilen, breite))
+        return schmal;
+    QFont kleiner = fenster;
+    for (double p = punkte - 0.25; p > 5; p -= 0.25) {
+        kleiner.setPointSizeF(p);
+        if (alles_passt(kleiner, zeilen, breite))
+            break;
+    }
+    return kleiner;
+}
+
 } // namespace
 
 Infoseite::Infoseite(QStringList zeilen, double breite, double hoehe, QWidget* parent)
     : QDialog(parent), zeilen_(std::move(zeilen)) {
+    // "Form1": the caption the pages were made with, kept as it stands.
     setWindowTitle(QStringLiteral("Form1"));
-    setFont(fensterschrift(8.25)); // the default font of a window in this game
     QPalette farben = palette();
     farben.setColor(QPalette::Window, seitenfarbe);
     farben.setColor(QPalette::WindowText, Qt::black);
     setPalette(farben);
     resize(px_groesse(breite, hoehe));
+    // Every line readable whole at the page's size; the page stays resizable.
+    setFont(seitenschrift(zeilen_, width()));
 }
 
 int Infoseite::einzug() const {

@@ -39,6 +39,8 @@ class TestInfoseiten : public QObject {
     void schlussblock_gleich();
     void malen_data();
     void malen();
+    void jede_zeile_passt_data();
+    void jede_zeile_passt();
     void zeigen_data();
     void zeigen();
 };
@@ -145,6 +147,30 @@ void TestInfoseiten::malen() {
         QVERIFY2(hat_dunkle_pixel(bild, mitte) == !zeilen[i].isEmpty(),
                  qPrintable(QStringLiteral("Zeile %1: %2").arg(i + 1).arg(zeilen[i])));
     }
+}
+
+void TestInfoseiten::jede_zeile_passt_data() {
+    malen_data();
+}
+
+// At the size a page opens with, every line fits its width whole, measured in the font the
+// page really resolves to on this desktop.
+void TestInfoseiten::jede_zeile_passt() {
+    QFETCH(bool, regeln);
+    std::unique_ptr<Infoseite> seite;
+    if (regeln)
+        seite = std::make_unique<frm_Regeln>(nullptr);
+    else
+        seite = std::make_unique<frm_GSW>(nullptr);
+    seite->show();
+    QVERIFY(QTest::qWaitForWindowExposed(seite.get()));
+    const QFontInfo aufgeloest(seite->font());
+    qInfo("%s: %s, %.2f pt", QTest::currentDataTag(), qPrintable(aufgeloest.family()),
+          aufgeloest.pointSizeF());
+    const QFontMetricsF masse(seite->font());
+    for (const QString& zeile : regeln ? regeln_zeilen() : gsw_zeilen())
+        QVERIFY2(seite->einzug() + masse.horizontalAdvance(zeile) <= seite->width(),
+                 qPrintable(zeile));
 }
 
 void TestInfoseiten::zeigen_data() {
