@@ -16,6 +16,9 @@ class Infoseite : public QDialog {
     int einzug() const;
 
   protected:
+    // The window manager places a page as it places new windows: QDialog's own showEvent
+    // would centre it over the main window.
+    void showEvent(QShowEvent* ereignis) override { QWidget::showEvent(ereignis); }
     void paintEvent(QPaintEvent* ereignis) override;
 
   private:

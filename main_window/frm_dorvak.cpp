@@ -28,6 +28,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
+
+#include <map>
 
 namespace {
 
@@ -64,6 +67,30 @@ QLabel* beschriftung(QWidget* flaeche, const char* name, const QRect& geometrie,
     farben.setColor(QPalette::WindowText, qfarbe(textfarbe));
     label->setPalette(farben);
     return label;
+}
+
+// What a label is, for a screen reader, which reads its name: a label's name is its text,
+// so a bare number would say nothing and a fixed name would hide every change.
+QString wofuer(const QLabel* label) {
+    static const std::map<QString, QString> namen{
+        {QStringLiteral("lbl_gew"), QStringLiteral("Spielstand")},
+        {QStringLiteral("lbl_Spieler"), QStringLiteral("Spieler")},
+        {QStringLiteral("lbl_Wuerfel"), QStringLiteral("Würfel")},
+        {QStringLiteral("lbl_w1"), QStringLiteral("Würfel 1")},
+        {QStringLiteral("lbl_w2"), QStringLiteral("Würfel 2")},
+        {QStringLiteral("lbl_w3"), QStringLiteral("Würfel 3")},
+    };
+    return namen.at(label->objectName());
+}
+
+// The label's text, and its name "<what it is>: <text>", renamed with every change so that
+// a screen reader hears it.
+void beschriften(QLabel* label, const QString& text) {
+    const QString was = wofuer(label);
+    const QString name = text.isEmpty() ? was : was + QStringLiteral(": ") + text;
+    if (label->accessibleName() != name)
+        label->setAccessibleName(name);
+    label->setText(text);
 }
 
 // What a field's colour means, in the words a screen reader says, from its colour before and
@@ -127,6 +154,9 @@ void frm_Dorvak::anzeigen_anlegen(QWidget* flaeche) {
     elemente_.txt_ged_Zahl = textfeld(flaeche, "txt_ged_Zahl", 1200, rgb(255, 0, 0));
     elemente_.txt_Wurf_1 = textfeld(flaeche, "txt_Wurf_1", 1800, rgb(0, 128, 0));
     elemente_.txt_Wurf_2 = textfeld(flaeche, "txt_Wurf_2", 2400, rgb(0, 128, 0));
+    elemente_.txt_ged_Zahl->setAccessibleName(QStringLiteral("Gewählte Zahl"));
+    elemente_.txt_Wurf_1->setAccessibleName(QStringLiteral("Erste Würfelzahl"));
+    elemente_.txt_Wurf_2->setAccessibleName(QStringLiteral("Zweite Würfelzahl"));
 
     elemente_.lbl_Spieler =
         beschriftung(flaeche, "lbl_Spieler", px_geometrie(3720, 5640, 855, 495), rgb(255, 0, 0));
@@ -139,6 +169,9 @@ void frm_Dorvak::anzeigen_anlegen(QWidget* flaeche) {
         elemente_.lbl_w[d] = beschriftung(
             flaeche, namen[d], px_geometrie(1200 + 480 * static_cast<double>(d), 7320, 375, 375),
             rgb(0, 0, 0));
+    for (QLabel* label : {elemente_.lbl_Spieler, elemente_.lbl_Wuerfel, elemente_.lbl_gew,
+                          elemente_.lbl_w[0], elemente_.lbl_w[1], elemente_.lbl_w[2]})
+        beschriften(label, {});
 
     elemente_.cmd_wuerfeln = new QPushButton(QStringLiteral("Würfeln"), flaeche);
     elemente_.cmd_wuerfeln->setObjectName(QStringLiteral("cmd_wuerfeln"));
@@ -216,13 +249,13 @@ void frm_Dorvak::anzeige_setzen(Anzeige element, std::string_view text) {
         elemente_.txt_Wurf_2->setText(inhalt);
         break;
     case Anzeige::lbl_gew:
-        elemente_.lbl_gew->setText(inhalt);
+        beschriften(elemente_.lbl_gew, inhalt);
         break;
     case Anzeige::lbl_Spieler:
-        elemente_.lbl_Spieler->setText(inhalt);
+        beschriften(elemente_.lbl_Spieler, inhalt);
         break;
     case Anzeige::lbl_Wuerfel:
-        elemente_.lbl_Wuerfel->setText(inhalt);
+        beschriften(elemente_.lbl_Wuerfel, inhalt);
         break;
     }
 }
@@ -251,7 +284,7 @@ void frm_Dorvak::wuerfel_anzeigen(const Augen& /*alt*/, const Augen& neu) {
         QPalette farben = elemente_.lbl_w[d]->palette();
         farben.setColor(QPalette::WindowText, qfarbe(wuerfelplaetze[d].farbe));
         elemente_.lbl_w[d]->setPalette(farben);
-        elemente_.lbl_w[d]->setText(QString::number(neu[d]));
+        beschriften(elemente_.lbl_w[d], QString::number(neu[d]));
     }
 }
 
@@ -273,7 +306,18 @@ void frm_Dorvak::statistik_zeigen() {
 void frm_Dorvak::showEvent(QShowEvent* ereignis) {
     QMainWindow::showEvent(ereignis);
     if (!ladefehler_gemeldet_ && statistik_.ladebericht().etwas_zu_sagen())
+        windowHandle()->installEventFilter(this);
+}
+
+// The warning about the file waits until the window manager has placed the main window and
+// it shows on the screen, so that the message box opens over it.
+bool frm_Dorvak::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == windowHandle() && ereignis->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
         QTimer::singleShot(0, this, &frm_Dorvak::ladefehler_melden);
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
 }
 
 void frm_Dorvak::ladefehler_melden() {

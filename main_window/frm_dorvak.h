@@ -44,6 +44,7 @@ class frm_Dorvak : public QMainWindow, public Spielansicht {
 
   protected:
     void showEvent(QShowEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     // Every way of ending (menu, close box, logout) comes through here.
     void closeEvent(QCloseEvent* ereignis) override;
 

@@ -1,5 +1,7 @@
 #include "zeichenflaeche.h"
 
+#include "bildbeschreibung.h"
+
 #include "fensterbasis/qfarbe.h"
 #include "fensterbasis/twips.h"
 #include "zeichnungen.h"
@@ -20,11 +22,19 @@ const QRect wuerfelkasten = px_rechteck(1200, 6860, 1400, 440).toAlignedRect();
 
 Zeichenflaeche::Zeichenflaeche(QWidget* eltern) : QWidget(eltern) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* emblem = new Bildbeschreibung(emblemkasten, QStringLiteral("Emblem"),
+                                        QStringLiteral("Verzierung"), this);
+    emblem->setObjectName(QStringLiteral("Emblem"));
+    wuerfelbild_ = new Bildbeschreibung(wuerfelkasten,
+                                        QStringLiteral("Würfel: noch nicht geworfen"), {}, this);
+    wuerfelbild_->setObjectName(QStringLiteral("Wuerfelbild"));
 }
 
 void Zeichenflaeche::wuerfel_anzeigen(const Augen& neu) {
     augen_ = neu;
     update(wuerfelkasten);
+    wuerfelbild_->setAccessibleName(
+        QStringLiteral("Würfel: %1, %2, %3").arg(neu[0]).arg(neu[1]).arg(neu[2]));
 }
 
 void Zeichenflaeche::paintEvent(QPaintEvent* ereignis) {

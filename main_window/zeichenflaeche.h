@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class Bildbeschreibung;
+
 class Zeichenflaeche : public QWidget {
     Q_OBJECT
 
@@ -14,7 +16,8 @@ class Zeichenflaeche : public QWidget {
 
     // Shows the faces `neu` in place of the ones shown before. Erasing a face restores
     // exactly the back colour, so drawing `neu` alone on the back colour shows what
-    // erasing the old faces and drawing `neu` would leave.
+    // erasing the old faces and drawing `neu` would leave. Screen readers read the dice as
+    // "Würfel: 5, 9, 2".
     void wuerfel_anzeigen(const Augen& neu);
 
   protected:
@@ -22,4 +25,5 @@ class Zeichenflaeche : public QWidget {
 
   private:
     Augen augen_{}; // faces shown now
+    Bildbeschreibung* wuerfelbild_ = nullptr;
 };

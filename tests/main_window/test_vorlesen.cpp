@@ -67,6 +67,8 @@ class TestVorlesen : public QObject {
     void felder_data();
     void felder();
     void ansagen_beim_wurf();
+    void namen_nach_dem_wurf();
+    void jedes_bedienelement_hat_einen_namen();
     void statistik_ansagen();
 
   private:
@@ -196,12 +198,66 @@ void TestVorlesen::ansagen_beim_wurf() {
 
     // lbl_gew tells every phase as it reads, and its result is announced once the roll has
     // ended, before the statistics window opens.
-    QCOMPARE(ansagen_fuer(&lbl_gew, QAccessible::NameChanged),
-             QStringList({"Spieler", "Würfel", "Verloren!"}));
-    QCOMPARE(ansagen_fuer(&lbl_gew, QAccessible::Alert), QStringList({"Verloren!"}));
+    QCOMPARE(ansagen_fuer(&lbl_gew, QAccessible::NameChanged).join(u'|'),
+             QStringList({"Spielstand: Spieler", "Spielstand: Würfel", "Spielstand: Verloren!"})
+                 .join(u'|'));
+    QCOMPARE(ansagen_fuer(&lbl_gew, QAccessible::Alert), QStringList({"Spielstand: Verloren!"}));
     const auto alarm = std::find_if(ansagen.begin(), ansagen.end(),
                                     [](const Ansage& a) { return a.art == QAccessible::Alert; });
     QVERIFY(!alarm->modal_offen);
+}
+
+// Each display reads as what it is and what it shows, and the drawn dice say their faces.
+void TestVorlesen::namen_nach_dem_wurf() {
+    frm_Dorvak& fenster = tisch_->oeffnen();
+    auto* wuerfelbild = fenster.findChild<QWidget*>(QStringLiteral("Wuerfelbild"));
+    QVERIFY(wuerfelbild);
+    QCOMPARE(vorgelesen(wuerfelbild, QAccessible::Name),
+             QStringLiteral("Würfel: noch nicht geworfen"));
+    spielen(10, 40, 45);
+
+    const auto [k1, k2] = SkriptZufallsquelle::positionen_fuer(45);
+    const std::map<QString, QString> erwartet{
+        {"txt_ged_Zahl", "Gewählte Zahl"},
+        {"txt_Wurf_1", "Erste Würfelzahl"},
+        {"txt_Wurf_2", "Zweite Würfelzahl"},
+        {"lbl_gew", "Spielstand: Gewonnen!"},
+        {"lbl_Spieler", "Spieler: 30"},
+        {"lbl_Wuerfel", "Würfel: 6"},
+        {"lbl_w1", QStringLiteral("Würfel 1: %1").arg(augenzahl(1, k1))},
+        {"lbl_w2", QStringLiteral("Würfel 2: %1").arg(augenzahl(2, k2))},
+        {"lbl_w3", QStringLiteral("Würfel 3: %1").arg(augenzahl(3, 1))},
+        {"Wuerfelbild", QStringLiteral("Würfel: %1, %2, %3")
+                            .arg(augenzahl(1, k1))
+                            .arg(augenzahl(2, k2))
+                            .arg(augenzahl(3, 1))},
+    };
+    for (const auto& [objekt, name] : erwartet)
+        QCOMPARE(vorgelesen(fenster.findChild<QWidget*>(objekt), QAccessible::Name), name);
+    // A text box reads its number as its value, beside its name.
+    QAccessibleInterface* wurf = QAccessible::queryAccessibleInterface(
+        fenster.findChild<QWidget*>(QStringLiteral("txt_Wurf_2")));
+    QCOMPARE(wurf->text(QAccessible::Value), QStringLiteral("45"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(wuerfelbild)->role(), QAccessible::Graphic);
+}
+
+// Every control a screen reader can reach by the keyboard has a name, the picture parts
+// of the background read as graphics.
+void TestVorlesen::jedes_bedienelement_hat_einen_namen() {
+    frm_Dorvak& fenster = tisch_->oeffnen();
+    QStringList ohne_namen;
+    for (QWidget* widget : fenster.findChildren<QWidget*>()) {
+        QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(widget);
+        if (!zugang || !widget->isVisible())
+            continue;
+        if (zugang->state().focusable && zugang->text(QAccessible::Name).isEmpty())
+            ohne_namen << widget->objectName() + " (" + widget->metaObject()->className() + ")";
+    }
+    QVERIFY2(ohne_namen.isEmpty(), qPrintable(ohne_namen.join(", ")));
+    auto* emblem = fenster.findChild<QWidget*>(QStringLiteral("Emblem"));
+    QVERIFY(emblem);
+    QCOMPARE(QAccessible::queryAccessibleInterface(emblem)->role(), QAccessible::Graphic);
+    QCOMPARE(vorgelesen(emblem, QAccessible::Description), QStringLiteral("Verzierung"));
 }
 
 void TestVorlesen::statistik_ansagen() {
