@@ -1,5 +1,7 @@
 #include "frm_dorvak.h"
 
+#include "core/faktoren.h"
+
 #include "fensterbasis/qfarbe.h"
 #include "fensterbasis/twips.h"
 #include "zahlenfeld.h"
@@ -33,14 +35,6 @@
 #include <map>
 
 namespace {
-
-constexpr int anzahl_faktoren = 11;
-constexpr int faktor_anfang = 10; // "Faktor &10 = 1.9"
-
-// Division of two whole numbers rounds once, so entry 10 gives exactly the float 1.9f.
-float faktor_von(int k) {
-    return static_cast<float>(9 + k) / 10.0f;
-}
 
 QLineEdit* textfeld(QWidget* flaeche, const char* name, double links, Farbe farbe) {
     auto* feld = new QLineEdit(flaeche);
