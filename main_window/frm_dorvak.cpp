@@ -1,5 +1,6 @@
 #include "frm_dorvak.h"
 
+#include "core/chancen.h"
 #include "core/faktoren.h"
 
 #include "fensterbasis/qfarbe.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <map>
@@ -122,9 +124,17 @@ frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statisti
     menues_anlegen();
 
     spiel_.spiel_starten();
+    QAccessible::installActivationObserver(this);
 }
 
-frm_Dorvak::~frm_Dorvak() = default;
+frm_Dorvak::~frm_Dorvak() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void frm_Dorvak::accessibilityActiveChanged(bool aktiv) {
+    if (aktiv)
+        chancen_vorlesen();
+}
 
 const Spielstatistik& frm_Dorvak::zaehler() const {
     return statistik_.zaehler();
@@ -138,6 +148,7 @@ void frm_Dorvak::felder_anlegen(QWidget* flaeche) {
         auto* feld = new Zahlenfeld(i, flaeche);
         feld->setGeometry(px_geometrie(1200 + 600 * (i % 9), 240 + 600 * (i / 9), 495, 495));
         elemente_.cmd_Zahlenfelder->addButton(feld, i);
+        feld->installEventFilter(this);
         elemente_.felder[static_cast<std::size_t>(i)] = feld;
     }
     connect(elemente_.cmd_Zahlenfelder, &QButtonGroup::idClicked, this,
@@ -170,8 +181,7 @@ void frm_Dorvak::anzeigen_anlegen(QWidget* flaeche) {
     elemente_.cmd_wuerfeln = new QPushButton(QStringLiteral("Würfeln"), flaeche);
     elemente_.cmd_wuerfeln->setObjectName(QStringLiteral("cmd_wuerfeln"));
     elemente_.cmd_wuerfeln->setGeometry(px_geometrie(1200, 6240, 1695, 495));
-    connect(elemente_.cmd_wuerfeln, &QPushButton::clicked, this,
-            [this] { spiel_.wurf_ausfuehren(); });
+    connect(elemente_.cmd_wuerfeln, &QPushButton::clicked, this, &frm_Dorvak::wuerfeln);
 
     // Return and the keypad's Enter roll from anywhere in the window, as a click does; held
     // down, they roll once.
@@ -223,11 +233,53 @@ void frm_Dorvak::menues_anlegen() {
 void frm_Dorvak::faktor_waehlen(int k) {
     spiel_.faktor_setzen(faktor_von(k));
     elemente_.mnu_Optionen->actions().at(k - 1)->setChecked(true);
+    faktor_eintrag_ = k;
+    chancen_.reset();
+    if (QAccessible::isActive())
+        chancen_vorlesen();
+}
+
+// Flagged by the window itself around its call into the game: a roll may run its own
+// nested events, and a click that comes meanwhile is ignored by the game but passes here.
+void frm_Dorvak::wuerfeln() {
+    QToolTip::hideText();
+    const bool schon = std::exchange(wuerfelt_, true);
+    spiel_.wurf_ausfuehren();
+    wuerfelt_ = schon;
+}
+
+// "Feld 71 bei Faktor 1,9: gewonnen 59,95 %, remis 1,47 %, verloren 38,58 %", with the
+// locale's separator. Counted when first asked for a factor, never at the start.
+QString frm_Dorvak::chancentext(int feld) {
+    if (!chancen_) {
+        chancen_.emplace();
+        for (int f = 0; f < anzahl_felder; ++f)
+            (*chancen_)[static_cast<std::size_t>(f)] = chancen(f, faktor_von(faktor_eintrag_));
+    }
+    const QLocale sprache;
+    const auto prozent = [&sprache](int anzahl) {
+        return sprache.toString(100.0 * anzahl / ausgaenge, 'f', 2);
+    };
+    const Chancen& c = (*chancen_)[static_cast<std::size_t>(feld)];
+    return QStringLiteral("Feld %1 bei Faktor %2: gewonnen %3 %, remis %4 %, verloren %5 %")
+        .arg(feld)
+        .arg(sprache.toString(static_cast<double>(faktor_von(faktor_eintrag_)), 'f', 1),
+             prozent(c.gewonnen), prozent(c.remis), prozent(c.verloren));
+}
+
+// A screen reader reads the odds after a field's state.
+void frm_Dorvak::chancen_vorlesen() {
+    for (int i = 0; i < anzahl_felder; ++i)
+        elemente_.felder[static_cast<std::size_t>(i)]->zusatz_setzen(chancentext(i));
 }
 
 void frm_Dorvak::feld_faerben(int i, Farbe farbe) {
     Zahlenfeld& feld = *elemente_.felder.at(static_cast<std::size_t>(i));
     feld.farbe_setzen(qfarbe(farbe), feldbedeutung(feld.farbe(), farbe));
+    // With a screen reader listening the odds are read too (and counted once one comes);
+    // without one they are counted only when a tooltip asks.
+    if (QAccessible::isActive() && feld.zusatz().isEmpty())
+        feld.zusatz_setzen(chancentext(i));
 }
 
 void frm_Dorvak::anzeige_setzen(Anzeige element, std::string_view text) {
@@ -303,9 +355,20 @@ void frm_Dorvak::showEvent(QShowEvent* ereignis) {
         windowHandle()->installEventFilter(this);
 }
 
-// The warning about the file waits until the window manager has placed the main window and
-// it shows on the screen, so that the message box opens over it.
+// A field's tooltip gives its odds under the factor now chosen; none while a roll runs.
 bool frm_Dorvak::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::ToolTip) {
+        if (auto* feld = qobject_cast<Zahlenfeld*>(objekt)) {
+            if (wuerfelt_)
+                QToolTip::hideText();
+            else
+                QToolTip::showText(static_cast<QHelpEvent*>(ereignis)->globalPos(),
+                                   chancentext(feld->nummer()), feld);
+            return true;
+        }
+    }
+    // The warning about the file waits until the window manager has placed the main window
+    // and it shows on the screen, so that the message box opens over it.
     if (objekt == windowHandle() && ereignis->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);

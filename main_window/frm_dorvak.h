@@ -2,12 +2,16 @@
 // game, carries out its game view and ends the program.
 #pragma once
 
+#include "core/chancen.h"
+#include "core/faktoren.h"
 #include "core/spiel.h"
 
+#include <QAccessible>
 #include <QMainWindow>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QActionGroup;
 class QButtonGroup;
@@ -19,7 +23,9 @@ class Statistikdatei;
 class Zahlenfeld;
 class Zeichenflaeche;
 
-class frm_Dorvak : public QMainWindow, public Spielansicht {
+class frm_Dorvak : public QMainWindow,
+                   public Spielansicht,
+                   private QAccessible::ActivationObserver {
     Q_OBJECT
 
   public:
@@ -68,6 +74,12 @@ class frm_Dorvak : public QMainWindow, public Spielansicht {
     void anzeigen_anlegen(QWidget* flaeche);
     void menues_anlegen();
 
+    void wuerfeln();
+    QString chancentext(int feld);
+    void chancen_vorlesen();
+    // A screen reader came or went: the fields' descriptions gain or lose their odds.
+    void accessibilityActiveChanged(bool aktiv) override;
+
     // Saves the counters, closes the other windows and quits; a roll under way stops at its
     // next wait and counts nothing.
     void speichern_und_beenden();
@@ -80,6 +92,9 @@ class frm_Dorvak : public QMainWindow, public Spielansicht {
     bool ladefehler_gemeldet_ = false;     // told once the window is visible
     bool speicherfehler_gemeldet_ = false; // the last failed save of a game was told
     bool endet_ = false;
+    bool wuerfelt_ = false; // the window has called the game's roll and it has not returned
+    int faktor_eintrag_ = faktor_anfang;
+    std::optional<std::array<Chancen, anzahl_felder>> chancen_; // for that factor, once asked
 
     Zeichenflaeche* flaeche_ = nullptr;
     Steuerelemente elemente_;

@@ -10,22 +10,34 @@ const QColor rahmenfarbe(64, 64, 64);
 
 } // namespace
 
-Zahlenfeld::Zahlenfeld(int nummer, QWidget* eltern) : QAbstractButton(eltern) {
+Zahlenfeld::Zahlenfeld(int nummer, QWidget* eltern) : QAbstractButton(eltern), nummer_(nummer) {
     setText(QString::number(nummer));
     setAccessibleName(text());
     setFocusPolicy(Qt::StrongFocus);
 }
 
 void Zahlenfeld::farbe_setzen(const QColor& farbe, const QString& bedeutung) {
-    // A flash sets the same colour many times; only a change is worth an announcement.
-    if (bedeutung != accessibleDescription())
-        setAccessibleDescription(bedeutung);
+    bedeutung_ = bedeutung;
+    beschreiben();
     if (farbe == farbe_)
         return;
     farbe_ = farbe;
     const int helligkeit = (299 * farbe.red() + 587 * farbe.green() + 114 * farbe.blue()) / 1000;
     textfarbe_ = helligkeit < 128 ? QColor(Qt::white) : QColor(Qt::black);
     update();
+}
+
+void Zahlenfeld::zusatz_setzen(const QString& zusatz) {
+    zusatz_ = zusatz;
+    beschreiben();
+}
+
+void Zahlenfeld::beschreiben() {
+    const QString beschreibung =
+        zusatz_.isEmpty() ? bedeutung_ : bedeutung_ + QStringLiteral(". ") + zusatz_;
+    // A flash sets the same colour many times; only a change is worth an announcement.
+    if (beschreibung != accessibleDescription())
+        setAccessibleDescription(beschreibung);
 }
 
 QSize Zahlenfeld::sizeHint() const {

@@ -19,12 +19,23 @@ class Zahlenfeld : public QAbstractButton {
     void farbe_setzen(const QColor& farbe, const QString& bedeutung);
     QColor farbe() const { return farbe_; }
 
+    // Read after the meaning in the description: the field's odds, or nothing.
+    void zusatz_setzen(const QString& zusatz);
+    const QString& zusatz() const { return zusatz_; }
+
+    int nummer() const { return nummer_; }
+
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* ereignis) override;
 
   private:
+    void beschreiben();
+
     QColor farbe_{Qt::white};
+    int nummer_;
+    QString bedeutung_;
+    QString zusatz_;
     QColor textfarbe_{Qt::black};
 };

@@ -26,6 +26,11 @@ QString vorgelesen(QObject* objekt, QAccessible::Text art) {
     return zugang ? zugang->text(art) : QStringLiteral("<nicht zugänglich>");
 }
 
+// A field's state, the part of its description before its odds.
+QString zustand_von(const QString& beschreibung) {
+    return beschreibung.section(QStringLiteral(". "), 0, 0);
+}
+
 // A change as an assistive tool hears of it, with what it reads at that moment.
 struct Ansage {
     QAccessible::Event art;
@@ -117,7 +122,8 @@ QStringList TestVorlesen::ansagen_fuer(QObject* objekt, QAccessible::Event art) 
     QStringList texte;
     for (const Ansage& a : ansagen)
         if (a.objekt == objekt && a.art == art)
-            texte << (art == QAccessible::DescriptionChanged ? a.beschreibung : a.name);
+            texte << (art == QAccessible::DescriptionChanged ? zustand_von(a.beschreibung)
+                                                             : a.name);
     return texte;
 }
 
@@ -165,10 +171,16 @@ void TestVorlesen::felder() {
                                 : wuerfel.contains(i) ? QStringLiteral("Würfel")
                                                       : QStringLiteral("frei");
         QCOMPARE(vorgelesen(&feld, QAccessible::Name), QString::number(i));
-        QVERIFY2(vorgelesen(&feld, QAccessible::Description) == zustand,
-                 qPrintable(QStringLiteral("Feld %1: „%2“, erwartet „%3“")
-                                .arg(i)
-                                .arg(vorgelesen(&feld, QAccessible::Description), zustand)));
+        const QString beschreibung = vorgelesen(&feld, QAccessible::Description);
+        QVERIFY2(
+            zustand_von(beschreibung) == zustand,
+            qPrintable(
+                QStringLiteral("Feld %1: „%2“, erwartet „%3“").arg(i).arg(beschreibung, zustand)));
+        // With a screen reader listening, the odds follow the state.
+        if (QAccessible::isActive())
+            QVERIFY2(beschreibung.startsWith(
+                         zustand + QStringLiteral(". Feld %1 bei Faktor 1.9: gewonnen ").arg(i)),
+                     qPrintable(beschreibung));
     }
 }
 

@@ -72,16 +72,18 @@ done
 [ -n "$feld" ] || fehler "kein Feld 40 unter $besucht Objekten"
 rolle=$(aufruf "$ziel" "$feld" org.a11y.atspi.Accessible.GetRoleName)
 [ "$rolle" = "('push button',)" ] || fehler "Feld 40 ist $rolle"
-[ "$(eigenschaft "$ziel" "$feld" Description)" = frei ] ||
-    fehler "Feld 40 liest sich „$(eigenschaft "$ziel" "$feld" Description)“"
+# The state comes first, then the field's odds.
+beschreibung=$(eigenschaft "$ziel" "$feld" Description)
+[ "${beschreibung%%. *}" = frei ] && [[ $beschreibung == *"Feld 40 bei Faktor 1"?"9: gewonnen "* ]] ||
+    fehler "Feld 40 liest sich „$beschreibung“"
 
 # Action 0 of a button is "Press".
 aufruf "$ziel" "$feld" org.a11y.atspi.Action.DoAction 0 >/dev/null
 beschreibung=
 for _ in $(seq 50); do
     beschreibung=$(eigenschaft "$ziel" "$feld" Description)
-    [ "$beschreibung" = gewählt ] && break
+    [ "${beschreibung%%. *}" = gewählt ] && break
     sleep 0.1
 done
-[ "$beschreibung" = gewählt ] || fehler "Feld 40 nach dem Drücken: „$beschreibung“"
+[ "${beschreibung%%. *}" = gewählt ] || fehler "Feld 40 nach dem Drücken: „$beschreibung“"
 echo "OK: Feld 40 gefunden unter $besucht Objekten, „frei“, gedrückt „gewählt“"
