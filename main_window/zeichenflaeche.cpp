@@ -44,5 +44,5 @@ void Zeichenflaeche::paintEvent(QPaintEvent* ereignis) {
     if (ereignis->region().intersects(emblemkasten))
         emblem_zeichnen(maler, 600, 1300, 200, emblemfarbe);
     if (ereignis->region().intersects(wuerfelkasten))
-        wuerfel_umzeichnen(maler, Augen{}, augen_);
+        wuerfel_alle_zeichnen(maler, augen_);
 }

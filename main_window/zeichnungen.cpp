@@ -107,13 +107,9 @@ void wuerfel_zeichnen(QPainter& maler, int augenzahl, float x, float y, Farbe fa
     maler.restore();
 }
 
-void wuerfel_umzeichnen(QPainter& maler, const Augen& alt, const Augen& neu) {
-    for (std::size_t d = 0; d < wuerfelplaetze.size(); ++d) {
-        const QPointF anker = wuerfelplaetze[d].anker;
-        wuerfel_zeichnen(maler, alt[d], anker.x(), anker.y(), hauptfensterfarbe);
-    }
+void wuerfel_alle_zeichnen(QPainter& maler, const Augen& augen) {
     for (std::size_t d = 0; d < wuerfelplaetze.size(); ++d) {
         const auto& [anker, farbe] = wuerfelplaetze[d];
-        wuerfel_zeichnen(maler, neu[d], anker.x(), anker.y(), farbe);
+        wuerfel_zeichnen(maler, augen[d], anker.x(), anker.y(), farbe);
     }
 }

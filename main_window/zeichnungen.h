@@ -1,6 +1,6 @@
 // The emblem and the dice faces, drawn in twips: the painter must already map twips to its
-// device (twips_einstellen does that) and paint without antialiasing, so that drawing a face
-// again in the back colour erases exactly the pixels it covered.
+// device (twips_einstellen does that) and paint without antialiasing, so that every pixel
+// has exactly the colour of the drawing or of the back.
 #pragma once
 
 #include "core/farbe.h"
@@ -40,5 +40,5 @@ inline constexpr std::array<Wuerfelplatz, 3> wuerfelplaetze{{
     {{1000, 6500}, rgb(0, 0, 0)},
 }};
 
-// Erases the faces `alt` in the back colour, then draws `neu` in the dice colours.
-void wuerfel_umzeichnen(QPainter& maler, const Augen& alt, const Augen& neu);
+// The three faces `augen` at their places, each in its die's colour.
+void wuerfel_alle_zeichnen(QPainter& maler, const Augen& augen);
