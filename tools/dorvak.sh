@@ -109,9 +109,10 @@ testen)
     stufe "Debian-Paket: bauen, lintian, apt-get --simulate, entpackt spielen"
     "$quelle/packaging/paket_pruefen.sh" "$bau"
 
-    # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+    # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer; the
+    # benchmarks only in the plain build, where CTest keeps them working.
     stufe "Bauen mit Sanitizern (build-sanitizer/)"
-    bauen "$bau-sanitizer" -DDORVAK_SANITIZE=ON
+    bauen "$bau-sanitizer" -DDORVAK_SANITIZE=ON -DDORVAK_BENCH=OFF
     stufe "Tests mit Sanitizern (CTest in build-sanitizer/)"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir "$bau-sanitizer" --output-on-failure
