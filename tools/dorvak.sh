@@ -133,7 +133,7 @@ testen)
     if ! diff -q "$umgebung/vorher" "$umgebung/nachher" >/dev/null; then
         echo "FEHLER: während der Tests verändert (> neu, < verschwunden); auch andere Programme," >&2
         echo "die zugleich dort schreiben, erscheinen hier:" >&2
-        diff "$umgebung/vorher" "$umgebung/nachher" | grep '^[<>]' | head -50 >&2
+        diff "$umgebung/vorher" "$umgebung/nachher" | grep '^[<>]' | head -50 >&2 || true
         exit 1
     fi
     echo "unverändert"
