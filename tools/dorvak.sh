@@ -43,27 +43,45 @@ bauen() {
 }
 
 # stufe NAME: names the stage that starts now, so the log shows where the run is; the
-# previous stage's time goes into the summary that `zeiten` prints.
+# previous stage's wall and CPU time go into the summary that `zeiten_ausgeben` prints.
 stufe_name=
 stufe_beginn=0
+stufe_cpu=0
 zeiten=()
 stufe() {
     stufe_abschliessen
     stufe_name=$1
     stufe_beginn=$SECONDS
+    stufe_cpu=$(cpu_sekunden)
     echo
     echo "=== Stufe: $1 ($(date +%H:%M:%S))"
 }
 stufe_abschliessen() {
-    if [ -n "$stufe_name" ]; then zeiten+=("$(printf '%5d s  %s' $((SECONDS - stufe_beginn)) "$stufe_name")"); fi
+    if [ -n "$stufe_name" ]; then
+        zeiten+=("$(printf '%5d s %6d s  %s' $((SECONDS - stufe_beginn)) \
+            $(($(cpu_sekunden) - stufe_cpu)) "$stufe_name")")
+    fi
     stufe_name=
 }
 zeiten_ausgeben() {
     stufe_abschliessen
     echo
-    echo "=== Zeiten"
+    echo "=== Zeiten (Wanduhr, CPU aller Kindprozesse)"
     printf '%s\n' "${zeiten[@]}"
-    printf '%5d s  gesamt\n' "$SECONDS"
+    printf '%5d s %6d s  gesamt\n' "$SECONDS" "$(cpu_sekunden)"
+}
+# cpu_sekunden: user + system time of the finished child processes, in whole seconds, from
+# the second line of the shell's `times` ("1m2.500s 0m3.250s"). `times` runs in this shell
+# and writes to a file: in a subshell it would count the subshell's children only.
+cpu_sekunden() {
+    local zeilen summe=0 teil
+    times >"$bau/cpu-zeiten"
+    zeilen=$(<"$bau/cpu-zeiten")
+    for teil in ${zeilen#*$'\n'}; do
+        [[ $teil =~ ^([0-9]+)m([0-9]+)[.,]([0-9]+)s$ ]] || continue
+        summe=$((summe + 10#${BASH_REMATCH[1]} * 60 + 10#${BASH_REMATCH[2]}))
+    done
+    echo "$summe"
 }
 
 # auflisten FOLDER...: every entry below each FOLDER with its type, sorted; the checkout is
@@ -84,6 +102,7 @@ spielen)
     ;;
 testen)
     SECONDS=0
+    mkdir -p "$bau"
     korpus=
     # The stage times also when a stage fails.
     trap 'if [ -n "$korpus" ]; then rm -rf "$korpus"; fi; zeiten_ausgeben' EXIT
