@@ -52,14 +52,16 @@ stufe() {
     stufe_abschliessen
     stufe_name=$1
     stufe_beginn=$SECONDS
-    stufe_cpu=$(cpu_sekunden)
+    cpu_messen
+    stufe_cpu=$cpu
     echo
     echo "=== Stufe: $1 ($(date +%H:%M:%S))"
 }
 stufe_abschliessen() {
     if [ -n "$stufe_name" ]; then
-        zeiten+=("$(printf '%5d s %6d s  %s' $((SECONDS - stufe_beginn)) \
-            $(($(cpu_sekunden) - stufe_cpu)) "$stufe_name")")
+        cpu_messen
+        zeiten+=("$(printf '%5d s %6d s  %s' $((SECONDS - stufe_beginn)) $((cpu - stufe_cpu)) \
+            "$stufe_name")")
     fi
     stufe_name=
 }
@@ -68,20 +70,22 @@ zeiten_ausgeben() {
     echo
     echo "=== Zeiten (Wanduhr, CPU aller Kindprozesse)"
     printf '%s\n' "${zeiten[@]}"
-    printf '%5d s %6d s  gesamt\n' "$SECONDS" "$(cpu_sekunden)"
+    cpu_messen
+    printf '%5d s %6d s  gesamt\n' "$SECONDS" "$cpu"
 }
-# cpu_sekunden: user + system time of the finished child processes, in whole seconds, from
-# the second line of the shell's `times` ("1m2.500s 0m3.250s"). `times` runs in this shell
-# and writes to a file: in a subshell it would count the subshell's children only.
-cpu_sekunden() {
-    local zeilen summe=0 teil
+# cpu_messen: sets `cpu` to the user + system time of the finished child processes, in whole
+# seconds, from the second line of the shell's `times` ("1m2.500s 0m3.250s"). Neither runs
+# in a subshell, whose `times` would count only the subshell's own children.
+cpu=0
+cpu_messen() {
+    local zeilen teil
     times >"$bau/cpu-zeiten"
     zeilen=$(<"$bau/cpu-zeiten")
+    cpu=0
     for teil in ${zeilen#*$'\n'}; do
         [[ $teil =~ ^([0-9]+)m([0-9]+)[.,]([0-9]+)s$ ]] || continue
-        summe=$((summe + 10#${BASH_REMATCH[1]} * 60 + 10#${BASH_REMATCH[2]}))
+        cpu=$((cpu + 10#${BASH_REMATCH[1]} * 60 + 10#${BASH_REMATCH[2]}))
     done
-    echo "$summe"
 }
 
 # auflisten FOLDER...: every entry below each FOLDER with its type, sorted; the checkout is
