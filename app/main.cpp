@@ -1,11 +1,17 @@
-// Dorvak: starts the game with the real dice and clock, keeping its counters in the
-// directory it is started from.
+// Dorvak: answers its command line, or starts the game with the real dice and clock,
+// keeping its counters in the directory it is started from.
+#include "aufruf.h"
 #include "start.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    programm_ausweisen();
+    if (const std::optional<int> status = eigene_optionen_beantworten(argc, argv))
+        return *status;
     QApplication anwendung(argc, argv);
+    if (const std::optional<int> status = restliche_argumente_pruefen(QApplication::arguments()))
+        return *status;
     UhrzeitZufallsquelle quelle;
     MonotoneUhr uhr;
     return dorvak_ausfuehren(quelle, uhr, "Dorvak_.dat");

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# Shared by the scripts that drive the program on an X server: `fehler` and a private Xvfb.
-# Source it, call `xvfb_starten FOLDER [GEOMETRY]`, and let the cleanup call `xvfb_beenden`.
+# Shared by the scripts that drive the program on an X server: `fehler`, waiting for a
+# condition, waiting for processes to end, and a private Xvfb. Source it, call
+# `xvfb_starten FOLDER [GEOMETRY]`, and let the cleanup call `xvfb_beenden`.
 
 # fehler MESSAGE: the reason on stderr, exit status 1.
 fehler() {
@@ -8,30 +9,71 @@ fehler() {
     exit 1
 }
 
+# warten_bis SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false when
+# SECONDS have passed first. The limit only guards against a hang, so callers choose it
+# generously for a loaded machine.
+warten_bis() {
+    local frist=$((${EPOCHREALTIME/[.,]/} + $1 * 1000000))
+    shift
+    until "$@"; do
+        ((${EPOCHREALTIME/[.,]/} < frist)) || return 1
+        sleep 0.05
+    done
+}
+
+# laeuft PID: true while PID runs. A zombie has ended: it may be a child not yet waited
+# for, or an orphan of an init that does not reap (as in some containers).
+laeuft() {
+    local zustand
+    zustand=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [[ $zustand != *Z* ]]
+}
+
+# beendet PID: true once PID has ended.
+beendet() { ! laeuft "$1"; }
+
+# gruppe_laeuft PGID: true while a process of the process group PGID runs.
+gruppe_laeuft() {
+    ps -e -o pgid=,stat= | awk -v gruppe="$1" '$1 == gruppe && $2 !~ /^Z/ { f = 1 } END { exit !f }'
+}
+
+# prozess_beenden PID: SIGTERM, then waits for PID to end (SIGKILL after 30 s) and reaps it
+# when it is a child of this shell. A clean-up calls it before removing the folder the
+# process writes into.
+prozess_beenden() {
+    kill "$1" 2>/dev/null || true
+    warten_bis 30 beendet "$1" || kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 xserver=
 
 # xvfb_starten FOLDER [GEOMETRY]: an X server on a display number it picks itself, so parallel
 # runs never race for one, and without a window manager, so windows map undecorated at
 # (0, 0). Its display number and log go to FOLDER; DISPLAY is exported once it takes clients.
+# Clients reach it through Linux's abstract socket only, so no socket is left in
+# /tmp/.X11-unix. Its lock file /tmp/.X<n>-lock comes and goes with the server; it is what
+# keeps two servers started at once from taking the same number, so it stays. -noreset: by
+# default the server resets when its last client leaves, and a client that connects during
+# the reset (the next game, the next xdotool) is refused.
 xvfb_starten() {
-    local ordner=$1 bildschirm=${2:-800x700x24} _
-    Xvfb -displayfd 3 -screen 0 "$bildschirm" -nolisten tcp 3>"$ordner/anzeige" \
+    local ordner=$1 bildschirm=${2:-800x700x24} optionen=(-nolisten tcp -nolisten unix -noreset)
+    Xvfb -displayfd 3 -screen 0 "$bildschirm" "${optionen[@]}" 3>"$ordner/anzeige" \
         2>"$ordner/xvfb.log" &
     xserver=$!
-    for _ in $(seq 100); do
-        [ -s "$ordner/anzeige" ] && break
-        sleep 0.1
-    done
-    [ -s "$ordner/anzeige" ] || fehler "Xvfb startet nicht: $(cat "$ordner/xvfb.log")"
+    warten_bis 30 xvfb_bereit "$ordner" || fehler "Xvfb startet nicht: $(cat "$ordner/xvfb.log")"
+    [ -s "$ordner/anzeige" ] || fehler "Xvfb endete beim Start: $(cat "$ordner/xvfb.log")"
     DISPLAY=":$(head -n1 "$ordner/anzeige")"
     export DISPLAY
 }
 
+# xvfb_bereit FOLDER: the server has written its display number, or has ended.
+xvfb_bereit() { [ -s "$1/anzeige" ] || beendet "$xserver"; }
+
 # xvfb_beenden: stops the server if one runs.
 xvfb_beenden() {
     if [ -n "$xserver" ]; then
-        kill "$xserver" 2>/dev/null || true
-        wait "$xserver" 2>/dev/null || true
+        prozess_beenden "$xserver"
         xserver=
     fi
 }

@@ -30,10 +30,20 @@ if [ ! -e /usr/share/dbus-1/services/org.a11y.Bus.service ]; then
 fi
 
 arbeit=$(mktemp -d)
+sitzung=
+# The session runs in a process group of its own, with the services its bus started (the
+# accessibility bus and its registry, whose sockets lie in $XDG_RUNTIME_DIR, and the program
+# under test). They end on their own once the session's bus has gone, but not at once: the
+# folder is removed only when none of them is left.
 aufraeumen() {
+    if [ -n "$sitzung" ]; then
+        if gruppe_laeuft "$sitzung"; then kill -TERM -- -"$sitzung" 2>/dev/null || true; fi
+        warten_bis 30 sitzung_beendet || kill -KILL -- -"$sitzung" 2>/dev/null || true
+    fi
     xvfb_beenden
     rm -rf "$arbeit"
 }
+sitzung_beendet() { ! gruppe_laeuft "$sitzung"; }
 trap aufraeumen EXIT
 
 xvfb_starten "$arbeit" 800x700x24
@@ -43,6 +53,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_SCALE_FACTOR
 
+# A background child of a shell without job control leads no process group, so setsid makes
+# it the leader of a new one with its own PID.
+setsid dbus-run-session -- bash "$0" --in-der-sitzung "$@" &
+sitzung=$!
 status=0
-dbus-run-session -- bash "$0" --in-der-sitzung "$@" || status=$?
+wait "$sitzung" || status=$?
+warten_bis 30 sitzung_beendet || fehler "Prozesse der Sitzung laufen nach 30 s noch: $(pgrep -a -g "$sitzung")"
 exit "$status"

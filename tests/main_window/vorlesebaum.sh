@@ -11,8 +11,10 @@ bus=${DORVAK_VORLESEBUS:?nur über mit_vorlesebus.sh}
 
 arbeit=$(mktemp -d)
 spiel=
+# The game saves its counters into $arbeit when the signal ends it: it must be gone before
+# the folder is removed.
 aufraeumen() {
-    [ -n "$spiel" ] && kill "$spiel" 2>/dev/null || true
+    if [ -n "$spiel" ]; then prozess_beenden "$spiel"; fi
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
@@ -44,12 +46,12 @@ spiel=$!
 
 # The program registers with the bus once its window is up.
 programme=
-for _ in $(seq 100); do
+angemeldet() {
+    laeuft "$spiel" || fehler "das Programm endete: $(cat "$arbeit/ausgabe.log")"
     programme=$(kinder org.a11y.atspi.Registry /org/a11y/atspi/accessible/root || true)
-    [ -n "$programme" ] && break
-    sleep 0.1
-done
-[ -n "$programme" ] || fehler "kein Programm am Vorlesebus: $(cat "$arbeit/ausgabe.log")"
+    [ -n "$programme" ]
+}
+warten_bis 30 angemeldet || fehler "kein Programm am Vorlesebus: $(cat "$arbeit/ausgabe.log")"
 read -r ziel wurzel <<<"$programme"
 [ "$(eigenschaft "$ziel" "$wurzel" Name)" = Dorvak ] || fehler "das Programm heißt nicht Dorvak"
 
@@ -80,10 +82,9 @@ beschreibung=$(eigenschaft "$ziel" "$feld" Description)
 # Action 0 of a button is "Press".
 aufruf "$ziel" "$feld" org.a11y.atspi.Action.DoAction 0 >/dev/null
 beschreibung=
-for _ in $(seq 50); do
+gewaehlt() {
     beschreibung=$(eigenschaft "$ziel" "$feld" Description)
-    [ "${beschreibung%%. *}" = gewählt ] && break
-    sleep 0.1
-done
-[ "${beschreibung%%. *}" = gewählt ] || fehler "Feld 40 nach dem Drücken: „$beschreibung“"
+    [ "${beschreibung%%. *}" = gewählt ]
+}
+warten_bis 30 gewaehlt || fehler "Feld 40 nach dem Drücken: „$beschreibung“"
 echo "OK: Feld 40 gefunden unter $besucht Objekten, „frei“, gedrückt „gewählt“"
