@@ -3,7 +3,10 @@
 // parse after it could not tell a wrong option that QApplication left alone from none.
 #include "aufruf.h"
 
+#include "app/chancentabelle.h"
 #include "app/qt_deutsch.h"
+
+#include "core/faktoren.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -15,12 +18,18 @@
 namespace {
 
 // The options the program answers itself, without a window. A further one is added here,
-// in optionen_anlegen() and in beantworten().
-struct Eigene_optionen {
+// in optionen_anlegen(), in eigene_optionen_beantworten() and in beantworten().
+struct EigeneOptionen {
     QCommandLineOption hilfe{QStringList{QStringLiteral("h"), QStringLiteral("help")},
                              QStringLiteral("Zeigt diese Hilfe und endet.")};
     QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Zeigt Namen und Version und endet.")};
+    QCommandLineOption chancen{
+        QStringLiteral("chancen"),
+        QStringLiteral("Zeigt die genauen Gewinnchancen aller 81 Felder und endet.")};
+    QCommandLineOption faktor{QStringLiteral("faktor"),
+                              QStringLiteral("Mit --chancen: der Faktor, 1,0 bis 2,0 (sonst 1,9)."),
+                              QStringLiteral("faktor")};
 };
 
 // Qt 6.4's own options, which QGuiApplication, QApplication and the xcb platform take out of
@@ -46,7 +55,7 @@ constexpr const char* qt_optionen_mit_wert[] = {"platform",
 constexpr const char* qt_optionen_ohne_wert[] = {"reverse", "testability", "widgetcount", "nograb",
                                                  "dograb"};
 
-void optionen_anlegen(QCommandLineParser& parser, const Eigene_optionen& eigene, bool mit_qt) {
+void optionen_anlegen(QCommandLineParser& parser, const EigeneOptionen& eigene, bool mit_qt) {
     // Qt's options are words after a single dash; ours stay "-h" and "--help".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
@@ -55,6 +64,8 @@ void optionen_anlegen(QCommandLineParser& parser, const Eigene_optionen& eigene,
         "oder -style, gelten auch. Die Handbuchseite dorvak(6) beschreibt Regeln und Tasten."));
     parser.addOption(eigene.hilfe);
     parser.addOption(eigene.version);
+    parser.addOption(eigene.chancen);
+    parser.addOption(eigene.faktor);
     if (!mit_qt)
         return;
     for (const char* name : qt_optionen_mit_wert) {
@@ -91,12 +102,27 @@ std::optional<int> pruefen(QCommandLineParser& parser, const QStringList& argume
     return std::nullopt;
 }
 
-int beantworten(QCommandLineParser& parser, const Eigene_optionen& eigene,
+int beantworten(QCommandLineParser& parser, const EigeneOptionen& eigene,
                 const QStringList& argumente) {
     if (const std::optional<int> status = pruefen(parser, argumente))
         return *status;
     if (parser.isSet(eigene.hilfe)) {
         ausgeben(stdout, parser.helpText());
+        return 0;
+    }
+    if (parser.isSet(eigene.faktor) && !parser.isSet(eigene.chancen))
+        return falsch_aufgerufen(argumente, QStringLiteral("--faktor gilt nur mit --chancen."));
+    if (parser.isSet(eigene.chancen)) {
+        const QLocale sprache;
+        const std::optional<int> eintrag = parser.isSet(eigene.faktor)
+                                               ? faktor_eintrag(parser.value(eigene.faktor))
+                                               : std::optional<int>(faktor_anfang);
+        if (!eintrag)
+            return falsch_aufgerufen(
+                argumente, QStringLiteral("Einen Faktor „%1“ gibt es nicht; erlaubt "
+                                          "sind %2.")
+                               .arg(parser.value(eigene.faktor), erlaubte_faktoren(sprache)));
+        ausgeben(stdout, chancentabelle(*eintrag, sprache));
         return 0;
     }
     ausgeben(stdout, QCoreApplication::applicationName() + u' ' +
@@ -118,18 +144,19 @@ std::optional<int> eigene_optionen_beantworten(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i)
         argumente << QString::fromLocal8Bit(argv[i]);
     {
-        const Eigene_optionen eigene;
+        const EigeneOptionen eigene;
         QCommandLineParser parser;
         optionen_anlegen(parser, eigene, true);
         if (parser.parse(argumente) && parser.positionalArguments().isEmpty() &&
-            !parser.isSet(eigene.hilfe) && !parser.isSet(eigene.version))
+            !parser.isSet(eigene.hilfe) && !parser.isSet(eigene.version) &&
+            !parser.isSet(eigene.chancen) && !parser.isSet(eigene.faktor))
             return std::nullopt;
     }
     // Parsed again with the translation installed: Qt's messages ("Unbekannte Option") and
     // the help's headings are translated when they are made.
     QCoreApplication anwendung(argc, argv);
     qt_texte_auf_deutsch(anwendung);
-    const Eigene_optionen eigene;
+    const EigeneOptionen eigene;
     QCommandLineParser parser;
     optionen_anlegen(parser, eigene, true);
     return beantworten(parser, eigene, QCoreApplication::arguments());
@@ -139,7 +166,7 @@ std::optional<int> restliche_argumente_pruefen(const QStringList& argumente) {
     if (argumente.size() <= 1)
         return std::nullopt;
     qt_texte_auf_deutsch(*QCoreApplication::instance());
-    const Eigene_optionen eigene;
+    const EigeneOptionen eigene;
     QCommandLineParser parser;
     optionen_anlegen(parser, eigene, false);
     // Our own options were answered before QApplication, so whatever is left is wrong.

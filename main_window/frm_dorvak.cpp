@@ -9,6 +9,7 @@
 #include "zeichenflaeche.h"
 #include "zeichnungen.h"
 
+#include "fensterbasis/chancentexte.h"
 #include "fensterbasis/dateimeldungen.h"
 #include "info_pages/infoseiten.h"
 #include "stats/datei/statistikdatei.h"
@@ -257,14 +258,11 @@ QString frm_Dorvak::chancentext(int feld) {
             (*chancen_)[static_cast<std::size_t>(f)] = chancen(f, faktor_von(faktor_eintrag_));
     }
     const QLocale sprache;
-    const auto prozent = [&sprache](int anzahl) {
-        return sprache.toString(100.0 * anzahl / ausgaenge, 'f', 2);
-    };
     const Chancen& c = (*chancen_)[static_cast<std::size_t>(feld)];
     return QStringLiteral("Feld %1 bei Faktor %2: gewonnen %3 %, remis %4 %, verloren %5 %")
         .arg(feld)
-        .arg(sprache.toString(static_cast<double>(faktor_von(faktor_eintrag_)), 'f', 1),
-             prozent(c.gewonnen), prozent(c.remis), prozent(c.verloren));
+        .arg(faktortext(faktor_eintrag_, sprache), prozent_der_ausgaenge(c.gewonnen, sprache),
+             prozent_der_ausgaenge(c.remis, sprache), prozent_der_ausgaenge(c.verloren, sprache));
 }
 
 // A screen reader reads the odds after a field's state.

@@ -57,6 +57,36 @@ fall "Qt-Option ohne Wert" 2 "" "dorvak: Nach '-platform' fehlt der Wert.$weiter
 fall "nach QApplication übrig" 2 "*" "*dorvak: Unbekannte Option 'geometry'.$weiter" \
     -platform offscreen -geometry 100x100
 
+# The odds: the table at the factor of every start, at another written with a comma or a
+# point, and a factor the menu does not have.
+fall "--chancen" 0 "Gewinnchancen bei Faktor 1.9, von 1296 gleich wahrscheinlichen Würfen*
+Feld  gewonnen     remis  verloren
+   0   47.22 %    0.69 %   52.08 %*
+  71   59.95 %    1.47 %   38.58 %  ← bestes Feld
+  72 *
+  80 *" "" --chancen
+fall "--chancen mit Faktor und Komma" 0 "Gewinnchancen bei Faktor 1.5,*" "" --chancen --faktor 1,5
+fall "--chancen mit Faktor und Punkt" 0 "Gewinnchancen bei Faktor 2.0,*" "" --chancen --faktor 2.0
+fall "--chancen mit Faktor 1" 0 "Gewinnchancen bei Faktor 1.0,*" "" --chancen --faktor 1
+fall "Faktor, den es nicht gibt" 2 "" "dorvak: Einen Faktor „2,5“ gibt es nicht; erlaubt sind \
+1.0; 1.1; 1.2; 1.3; 1.4; 1.5; 1.6; 1.7; 1.8; 1.9; 2.0.$weiter" --chancen --faktor 2,5
+fall "--faktor ohne --chancen" 2 "" "dorvak: --faktor gilt nur mit --chancen.$weiter" --faktor 1.5
+if [ "$(ohne_anzeige --chancen --faktor 1,5)" != "$(ohne_anzeige --chancen --faktor 1.5)" ]; then
+    echo "FEHLER: 1,5 und 1.5 geben verschiedene Tabellen" >&2
+    fehler_gesamt=1
+fi
+# In German the locale's comma; every line of the table as wide as the heading.
+deutsch=$(LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ohne_anzeige --chancen --faktor 1.6)
+[[ $deutsch == "Gewinnchancen bei Faktor 1,6,"*"  75   48,38 %    2,55 %   49,07 %  ← bestes Feld"* ]] || {
+    echo "FEHLER: deutsche Tabelle: $deutsch" >&2
+    fehler_gesamt=1
+}
+breiten=$(ohne_anzeige --chancen | sed -n '3,84p' | sed 's/  ← bestes Feld$//' | awk '{ print length($0) }' | sort -u)
+[ "$breiten" = 34 ] || {
+    echo "FEHLER: Zeilen der Tabelle sind nicht gleich breit: $breiten" >&2
+    fehler_gesamt=1
+}
+
 # Qt's own options start the game: once it catches SIGTERM (its handler is set after the
 # window is made), the signal ends it as the menu does, saving its statistics file.
 (exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programm" -platform offscreen \
@@ -86,6 +116,7 @@ while read -r kurz lang; do
             fehler_gesamt=1
         }
     done
-done < <(ohne_anzeige --help | grep -E '^  -[a-z], --[a-z-]+' | awk '{ print $1, $2 }')
+done < <(ohne_anzeige --help | grep -E '^  (-[a-z], )?--[a-z-]+' |
+    awk '{ if ($1 ~ /,$/) print $1, $2; else print "", $1 }')
 
 exit $fehler_gesamt
