@@ -19,7 +19,9 @@ fehler() {
     exit 1
 }
 
-if [ ! -f "$bau/CMakeCache.txt" ]; then
+if [ "$bau" = "$quelle/build-bench" ]; then
+    (cd "$quelle" && cmake --preset benchmark >/dev/null) || fehler "cmake scheitert"
+elif [ ! -f "$bau/CMakeCache.txt" ]; then
     cmake -S "$quelle" -B "$bau" -DCMAKE_BUILD_TYPE=Release >/dev/null || fehler "cmake scheitert"
 fi
 bauart=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$bau/CMakeCache.txt")

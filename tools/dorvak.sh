@@ -35,11 +35,9 @@ fehlende_pakete_installieren() {
 }
 
 # bauen DIR [CMAKE OPTION...]
+# bauen PRESET: configures and builds one of the presets of CMakePresets.json.
 bauen() {
-    local ziel=$1
-    shift
-    cmake -S "$quelle" -B "$ziel" "$@" >/dev/null
-    cmake --build "$ziel" -j"$(nproc)"
+    (cd "$quelle" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$(nproc)")
 }
 
 # stufe NAME: names the stage that starts now, so the log shows where the run is; the
@@ -101,7 +99,7 @@ auflisten() {
 case "${1:-}" in
 spielen)
     fehlende_pakete_installieren
-    bauen "$bau"
+    bauen normal
     exec "$bau/app/dorvak"
     ;;
 testen)
@@ -126,26 +124,24 @@ testen)
     export TMPDIR="$umgebung/tmp" HOME="$umgebung/heim" XDG_RUNTIME_DIR="$umgebung/laufzeit"
 
     stufe "Bauen (build/)"
-    bauen "$bau"
+    bauen normal
     stufe "Tests (CTest in build/)"
-    ctest --test-dir "$bau" --output-on-failure
+    (cd "$quelle" && ctest --preset normal)
     stufe "Debian-Paket: bauen, lintian, apt-get --simulate, entpackt spielen"
     "$quelle/packaging/paket_pruefen.sh" "$bau"
 
     # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer; the
     # benchmarks only in the plain build, where CTest keeps them working.
     stufe "Bauen mit Sanitizern (build-sanitizer/)"
-    bauen "$bau-sanitizer" -DDORVAK_SANITIZE=ON -DDORVAK_BENCH=OFF
+    bauen sanitizer
     stufe "Tests mit Sanitizern (CTest in build-sanitizer/)"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$bau-sanitizer" --output-on-failure
+    (cd "$quelle" && ctest --preset sanitizer)
 
     # A minute of libFuzzer on the statistics file reader, built with clang. It starts from
     # a copy of the corpus, since it adds what it finds there; a finding fails the run and
     # leaves the input that caused it in $bau-fuzz.
     stufe "Fuzzing: bauen (build-fuzz/)"
-    CC=clang CXX=clang++ cmake -S "$quelle" -B "$bau-fuzz" -DDORVAK_FUZZ=ON >/dev/null
-    cmake --build "$bau-fuzz" -j"$(nproc)" --target statistik_fuzzer
+    bauen fuzzing
     stufe "Fuzzing: eine Minute"
     korpus=$(mktemp -d)
     cp "$quelle"/tests/robust/korpus/* "$korpus"
