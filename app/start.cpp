@@ -4,6 +4,7 @@
 #include "signale.h"
 
 #include "app/qt_deutsch.h"
+#include "app/startstil.h"
 #include "app/symbol.h"
 #include "main_window/frm_dorvak.h"
 #include "stats/datei/statistikdatei.h"
@@ -15,6 +16,7 @@
 int dorvak_ausfuehren(Zufallsquelle& quelle, Uhr& uhr,
                       const std::filesystem::path& statistikdatei) {
     QApplication::setApplicationName(QStringLiteral("Dorvak"));
+    QApplication::setStyle(new Startstil);
     QApplication::setWindowIcon(dorvak_symbol());
 
     if (!qt_texte_auf_deutsch(*QCoreApplication::instance()))

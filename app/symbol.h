@@ -1,10 +1,7 @@
-// The program's icon: the emblem on the window's green.
+// The program's icon: the emblem on the window's green, as bitmaps rendered from its SVG when
+// the program is built.
 #pragma once
 
 #include <QIcon>
 
-// The icon from its SVG resource, or the emblem drawn by hand where Qt cannot load SVG.
 QIcon dorvak_symbol();
-
-// The hand-drawn icon alone.
-QIcon gezeichnetes_symbol();

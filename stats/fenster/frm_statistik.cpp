@@ -4,6 +4,7 @@
 
 #include "core/zahltexte.h"
 #include "fensterbasis/dateimeldungen.h"
+#include "fensterbasis/symbolbilder.h"
 #include "fensterbasis/twips.h"
 #include "stats/datei/statistikdatei.h"
 
@@ -88,7 +89,7 @@ void vorlesen_als(QWidget* widget, const QString& name) {
 frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
     : QDialog(parent), statistik_(statistik) {
     setWindowTitle(QStringLiteral("Statistik"));
-    setWindowIcon(QIcon(QStringLiteral(":/stats/statistik.svg")));
+    setWindowIcon(symbol_aus_bitmaps(QStringLiteral(":/stats/statistik")));
     QPalette farben = palette();
     farben.setColor(QPalette::Window, fensterfarbe);
     setPalette(farben);

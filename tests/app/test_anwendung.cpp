@@ -94,23 +94,26 @@ void TestAnwendung::meldungsknoepfe() {
 }
 
 void TestAnwendung::symbol_data() {
-    QTest::addColumn<QIcon>("symbol");
-    QTest::newRow("aus SVG") << dorvak_symbol();
-    QTest::newRow("gezeichnet") << gezeichnetes_symbol();
+    QTest::addColumn<int>("groesse");
+    for (const int groesse : {16, 24, 32, 48, 64})
+        QTest::addRow("%d px", groesse) << groesse;
 }
 
-// The emblem's purple on the main window's green, with the green in the middle of the circle.
+// Every size a window system asks for comes as a bitmap of its own: the emblem's purple on
+// the main window's green, the green in the middle of the circle.
 void TestAnwendung::symbol() {
-    QFETCH(QIcon, symbol);
-    const QImage bild = symbol.pixmap(QSize(32, 32)).toImage();
-    QVERIFY(!bild.isNull());
+    QFETCH(int, groesse);
+    const QIcon symbol = dorvak_symbol();
+    QVERIFY(symbol.availableSizes().contains(QSize(groesse, groesse)));
+    const QImage bild = symbol.pixmap(QSize(groesse, groesse)).toImage();
+    QCOMPARE(bild.size(), QSize(groesse, groesse));
     int emblempunkte = 0;
     for (int y = 0; y < bild.height(); ++y)
         for (int x = 0; x < bild.width(); ++x) {
             const QColor c = bild.pixelColor(x, y);
             emblempunkte += c.red() > 60 && c.blue() > 60 && c.green() < 100;
         }
-    QVERIFY2(emblempunkte > 20, qPrintable(QString::number(emblempunkte)));
+    QVERIFY2(emblempunkte > groesse / 2, qPrintable(QString::number(emblempunkte)));
     QCOMPARE(bild.pixelColor(bild.width() / 2, bild.height() / 2), QColor(0, 192, 0));
 }
 

@@ -1,6 +1,9 @@
-// symbol_rastern SVG PNG SIZE: renders the game's SVG icon as a square PNG of SIZE pixels,
-// for desktops that look for a bitmap icon beside the scalable one.
+// symbol_rastern SVG OUT SIZE: renders an SVG icon as a square image of SIZE pixels: a PNG
+// for desktops that look for a bitmap icon beside the scalable one, or, for OUT ending in
+// ".argb", the raw premultiplied ARGB32 pixels the program builds its window icons from
+// without any image format plugin.
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
@@ -15,7 +18,7 @@ int main(int argc, char* argv[]) {
     bool zahl_ok = false;
     const int groesse = argumente.size() == 4 ? argumente[3].toInt(&zahl_ok) : 0;
     if (!zahl_ok || groesse <= 0) {
-        std::fprintf(stderr, "Aufruf: symbol_rastern SVG PNG GRÖSSE\n");
+        std::fprintf(stderr, "Aufruf: symbol_rastern SVG PNG|ARGB GRÖSSE\n");
         return 2;
     }
 
@@ -32,6 +35,18 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: %d × %d statt %d × %d Pixel\n", qPrintable(argumente[1]),
                      bild.width(), bild.height(), groesse, groesse);
         return 1;
+    }
+    if (argumente[2].endsWith(QStringLiteral(".argb"))) {
+        const QImage roh = bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QFile datei(argumente[2]);
+        const auto laenge = static_cast<qint64>(roh.sizeInBytes());
+        if (!datei.open(QIODevice::WriteOnly) ||
+            datei.write(reinterpret_cast<const char*>(roh.constBits()), laenge) != laenge ||
+            !datei.flush()) {
+            std::fprintf(stderr, "%s: nicht schreibbar\n", qPrintable(argumente[2]));
+            return 1;
+        }
+        return 0;
     }
     if (!bild.save(argumente[2], "PNG")) {
         std::fprintf(stderr, "%s: nicht schreibbar\n", qPrintable(argumente[2]));
