@@ -29,7 +29,7 @@ case "$bauart" in
 Release | RelWithDebInfo) ;;
 *) echo "alle.sh: Achtung, Bauart „${bauart:-keine}“ statt Release: die Zahlen sind nicht vergleichbar" >&2 ;;
 esac
-cmake --build "$bau" -j2 --target bench_blinken bench_sitzung bench_start >/dev/null ||
+cmake --build "$bau" -j2 --target bench_blinken bench_sitzung bench_start bench_speichern >/dev/null ||
     fehler "Bauen scheitert"
 programme=$bau/bench
 protokoll=$programme/protokoll.txt
@@ -74,6 +74,8 @@ if [ -n "$anzeige" ]; then
         laufen "Lange Sitzung (xcb)" "$programme/bench_sitzung" --spiele "$spiele"
     xvfb_beenden
 fi
+# In the build folder: the disk the game's file usually lies on, not a tmpfs.
+(cd "$bau" && laufen "Speichern" "$programme/bench_speichern" 300)
 last_nachher=$(cut -d' ' -f1-3 /proc/loadavg)
 
 cpu=$(sed -n 's/^model name[[:space:]]*:[[:space:]]*//p' /proc/cpuinfo | head -n1)
