@@ -104,6 +104,21 @@ statistik_da() {
     [ -n "$statistik" ]
 }
 
+# fenster_da NAME: true once a window of the game named NAME shows besides the main window;
+# it is then in $gefunden.
+gefunden=
+fenster_da() {
+    laeuft "$spiel" || fehler "das Programm endete: $(ausgabe)"
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$spiel" --name "^$1\$" 2>/dev/null); do
+        if [ "$w" != "$fenster" ]; then
+            gefunden=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
 # statistik_klicken X Y: a click at a point of the statistics window, in twips of its client
 # area. statistik_ok clicks „OK“ (1335 × 735 twips at (120, 2760)) and waits until the
 # window has gone; statistik_loeschen clicks „Löschen“ (855 × 495 at (1680, 2880)), which

@@ -28,20 +28,9 @@ mkdir "$ordner"
 mkfifo "$ordner/Dorvak_.dat"
 spiel_starten "$programm" "$ordner" "$arbeit/ausgabe.log"
 
-# verwaltetes_fenster NAME: sets `gefunden` to the game's window named NAME (besides the main
-# window) once it shows and the window manager has placed it.
-gefunden=
-verwaltetes_fenster() {
-    laeuft "$spiel" || fehler "das Programm endete: $(ausgabe)"
-    local w
-    for w in $(xdotool search --all --onlyvisible --pid "$spiel" --name "^$1\$" 2>/dev/null); do
-        if [ "$w" != "$fenster" ] && verwaltet "$w"; then
-            gefunden=$w
-            return 0
-        fi
-    done
-    return 1
-}
+# verwaltetes_fenster NAME: the game's window named NAME (besides the main window) shows and
+# the window manager has placed it; it is then in $gefunden.
+verwaltetes_fenster() { fenster_da "$1" && verwaltet "$gefunden"; }
 # weg WINDOW: shown no more, and let go by the window manager.
 weg() { ! xdotool getwindowgeometry "$1" >/dev/null 2>&1 || ! verwaltet "$1"; }
 
