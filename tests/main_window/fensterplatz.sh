@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Where the program's windows appear on a desktop with a window manager (openbox). The warning
-# about a Dorvak_.dat it cannot read (here a FIFO) opens over the main window, not at the
-# screen's edge as it would before the main window had its place. The rules page and the dice
+# about a Dorvak_.dat it cannot read (here a FIFO) opens over the main window, not near the
+# screen's corner as it would before the main window had its place. The rules page and the dice
 # page are left to the window manager: their WM_NORMAL_HINTS give no position, neither the
 # user's nor the program's.
 #   fensterplatz.sh PATH_TO_DORVAK
@@ -34,11 +34,12 @@ verwaltetes_fenster() { fenster_da "$1" && verwaltet "$gefunden"; }
 # weg WINDOW: shown no more, and let go by the window manager.
 weg() { ! xdotool getwindowgeometry "$1" >/dev/null 2>&1 || ! verwaltet "$1"; }
 
-# The window manager puts a new window in the middle of the free space, so a warning at the
-# screen's corner would lie outside the main window's frame.
+# openbox puts a new window in the middle of the free space. A warning opened before that
+# would be centred over the main window as it was before it had its place, at (0, 0): its
+# centre would then lie left of the main window's frame.
 read -r hx hy hb hh < <(rahmen "$fenster")
-[ "$hx" -gt 0 ] && [ "$hy" -gt 0 ] ||
-    fehler "das Hauptfenster liegt an der Bildschirmecke ($hx, $hy); so prüft der Test nichts"
+[ "$hx" -gt $((hb / 2)) ] ||
+    fehler "das Hauptfenster liegt bei ($hx, $hy), zu nah an der Ecke; so prüft der Test nichts"
 warten_bis 30 verwaltetes_fenster Dorvak || fehler "keine Warnung über die FIFO: $(ausgabe)"
 meldung=$gefunden
 eval "$(xdotool getwindowgeometry --shell "$meldung")"
