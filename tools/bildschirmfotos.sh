@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: the built game on its own X server in an empty folder, one
 # roll played with xdotool (field 40, then "Würfeln"), then the main window and the statistics
-# window saved as docs/hauptfenster.png and docs/statistik.png. Builds nothing.
+# window saved as docs/hauptfenster.png and docs/statistik.png, the rules page and the dice
+# page as docs/regeln.png and docs/wuerfelseite.png. Then once more in a folder whose
+# Dorvak_.dat holds five-digit counts, the statistics window opened from the menu as
+# docs/statistik_lang.png. Builds nothing.
 #   tools/bildschirmfotos.sh [PATH_TO_DORVAK]      (default: build/app/dorvak)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fenster.sh"
@@ -58,10 +61,38 @@ bild_steht() {
     return 1
 }
 
-for bild in "hauptfenster $fenster" "statistik $statistik"; do
-    read -r name id <<<"$bild"
-    warten_bis 30 bild_steht "$id" "$arbeit/$name.png" || fehler "$name wird nicht fertig gezeichnet"
+# fotografieren NAME WINDOW: WINDOW, once painted, as $arbeit/NAME.png.
+bilder=()
+fotografieren() {
+    warten_bis 30 bild_steht "$2" "$arbeit/$1.png" || fehler "$1 wird nicht fertig gezeichnet"
+    bilder+=("$1.png")
+}
+
+fotografieren hauptfenster "$fenster"
+fotografieren statistik "$statistik"
+statistik_escape
+
+# The pages from the menu; without a window manager each opens at the screen's corner, over
+# the main window.
+for seite in "r regeln" "g wuerfelseite"; do
+    read -r taste name <<<"$seite"
+    xdotool windowfocus --sync "$fenster" key "alt+$taste"
+    warten_bis 30 fenster_da Form1 || fehler "Alt+${taste^^} öffnet keine Seite"
+    fotografieren "$name" "$gefunden"
+    andere_fenster_schliessen
 done
+spiel_beenden >/dev/null
+
+# Long counts widen the statistics window.
+mkdir "$arbeit/lang"
+printf '12345\r\n6789\r\n1011\r\n20145\r\n' >"$arbeit/lang/Dorvak_.dat"
+spiel_starten "$programm" "$arbeit/lang" "$arbeit/ausgabe.log"
+xdotool windowfocus --sync "$fenster" key alt+t
+statistik_abwarten
+xdotool mousemove 990 590
+fotografieren statistik_lang "$statistik"
+spiel_beenden >/dev/null
+
 mkdir -p "$ziel"
-cp "$arbeit/hauptfenster.png" "$arbeit/statistik.png" "$ziel/"
-echo "gespeichert: $ziel/hauptfenster.png, $ziel/statistik.png"
+for bild in "${bilder[@]}"; do cp "$arbeit/$bild" "$ziel/"; done
+echo "gespeichert in $ziel: ${bilder[*]}"

@@ -14,7 +14,7 @@ quelle=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bau="$quelle/build"
 
 pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool
-    x11-utils procps clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
+    x11-utils openbox procps clang clang-format libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
     man-db at-spi2-core dbus-daemon libglib2.0-bin)
 
 als_root() {

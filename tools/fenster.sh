@@ -37,11 +37,18 @@ spiel_starten() {
 # ausgabe: what the game printed so far, for a failure's message.
 ausgabe() { cat "$spiel_ausgabe" 2>/dev/null || true; }
 
+# The warning about an unreadable file bears the same caption; it is transient for the main
+# window, which is transient for none.
 hauptfenster_da() {
     laeuft "$spiel" || fehler "das Programm endete beim Start: $(ausgabe)"
-    fenster=$(xdotool search --all --onlyvisible --pid "$spiel" --name '^Dorvak$' 2>/dev/null |
-        head -n1)
-    [ -n "$fenster" ]
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$spiel" --name '^Dorvak$' 2>/dev/null); do
+        if [[ $(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null) != *"window id #"* ]]; then
+            fenster=$w
+            return 0
+        fi
+    done
+    return 1
 }
 
 # klicken X Y: a click at a point of the main window's client area, in twips (15 to a pixel).
@@ -60,9 +67,14 @@ wuerfeln() { klicken $((1200 + 847)) $((6240 + 247)); }
 
 # The game's windows shown besides the main window: menus (their X window type says so),
 # the statistics window and any other dialog. Found by the game's PID, which Qt sets on
-# every window; a menu has a window name only in _NET_WM_NAME, which `--name` misses.
+# every window; a menu has a window name only in _NET_WM_NAME, which `--name` misses. A
+# field's tooltip, shown when the pointer rests on it, goes by itself and is left out.
 andere_fenster() {
-    xdotool search --onlyvisible --pid "$spiel" 2>/dev/null | grep -vx "$fenster" || true
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$spiel" 2>/dev/null); do
+        [ "$w" = "$fenster" ] ||
+            [[ $(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_TOOLTIP* ]] || echo "$w"
+    done
 }
 ist_menue() { [[ $(xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_MENU* ]]; }
 menue_offen() {
@@ -90,6 +102,55 @@ statistik_da() {
     statistik=$(xdotool search --all --onlyvisible --pid "$spiel" --name '^Statistik$' 2>/dev/null |
         head -n1)
     [ -n "$statistik" ]
+}
+
+# fenster_da NAME: true once a window of the game named NAME shows besides the main window;
+# it is then in $gefunden.
+gefunden=
+fenster_da() {
+    laeuft "$spiel" || fehler "das Programm endete: $(ausgabe)"
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$spiel" --name "^$1\$" 2>/dev/null); do
+        if [ "$w" != "$fenster" ]; then
+            gefunden=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
+# statistik_klicken X Y: a click at a point of the statistics window, in twips of its client
+# area. statistik_ok clicks „OK“ (1335 × 735 twips at (120, 2760)) and waits until the
+# window has gone; statistik_loeschen clicks „Löschen“ (855 × 495 at (1680, 2880)), which
+# leaves it open.
+statistik_klicken() {
+    xdotool mousemove --window "$statistik" --sync $(($1 / 15)) $(($2 / 15)) click 1
+}
+statistik_ok() {
+    statistik_klicken $((120 + 667)) $((2760 + 367))
+    warten_bis 30 statistik_zu || fehler "das Fenster „Statistik“ bleibt nach „OK“ offen"
+    statistik=
+}
+statistik_loeschen() { statistik_klicken $((1680 + 427)) $((2880 + 247)); }
+
+# statistik_escape: Escape to the statistics window, which closes it.
+statistik_escape() {
+    xdotool windowfocus --sync "$statistik" key Escape
+    warten_bis 30 statistik_zu || fehler "das Fenster „Statistik“ bleibt nach Escape offen"
+    statistik=
+}
+# A window manager hides a window's frame only after the window itself: until it has let go of
+# the window, a click meant for what lies below may still land on the frame.
+statistik_zu() {
+    ! xdotool search --all --onlyvisible --pid "$spiel" --name '^Statistik$' >/dev/null 2>&1 &&
+        ! verwaltet "$statistik"
+}
+
+# verwaltet WINDOW: a window manager runs and lists WINDOW among the windows it manages.
+verwaltet() {
+    local id
+    printf -v id '0x%x' "$1"
+    [[ " $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed 's/^[^#]*# //; s/,//g') " == *" $id "* ]]
 }
 
 # andere_fenster_schliessen: Escape to every window besides the main window, until none is left.
@@ -126,13 +187,41 @@ spiel_beenden() {
 menue_oder_dialog() { menue_offen || dialog_offen; }
 ende_oder_dialog() { beendet "$spiel" || dialog_offen; }
 
-# spiel_abbrechen: for a clean-up; ends a game still running and waits for it, so that the
-# folder it writes into can be removed.
+# spiel_abbrechen: for a clean-up; ends every game still running and waits for it, so that
+# the folder it writes into can be removed.
 spiel_abbrechen() {
     if [ -n "$spiel" ]; then
         prozess_beenden "$spiel"
         spiel=
     fi
+    local name
+    for name in "${!kopien[@]}"; do
+        kopie_nehmen "$name"
+        if [ -n "$spiel" ]; then prozess_beenden "$spiel"; fi
+        spiel=
+        unset "kopien[$name]"
+    done
+}
+
+# Several copies at once: the variables above describe one game, the current one.
+# kopie_sichern NAME keeps them under NAME; kopie_nehmen NAME makes that copy the current
+# one again, and kopie_vergessen NAME drops it once it has ended.
+declare -A kopien=()
+kopie_sichern() { kopien[$1]="$spiel $fenster $menue $spiel_ausgabe"; }
+kopie_nehmen() {
+    read -r spiel fenster menue spiel_ausgabe <<<"${kopien[$1]}"
+    statistik=
+}
+kopie_vergessen() { unset "kopien[$1]"; }
+
+# rahmen WINDOW: "X Y WIDTH HEIGHT" of WINDOW with the frame a window manager put around it
+# (its _NET_FRAME_EXTENTS: left, right, top, bottom), in screen coordinates.
+rahmen() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW links=0 rechts=0 oben=0 unten=0 rand
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    rand=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.* = //p')
+    if [ -n "$rand" ]; then IFS=', ' read -r links rechts oben unten <<<"$rand"; fi
+    echo "$((X - links)) $((Y - oben)) $((WIDTH + links + rechts)) $((HEIGHT + oben + unten))"
 }
 
 # fensterklasse_pruefen DESKTOP_ENTRY: the main window's WM_CLASS, as the X server holds it,
@@ -149,7 +238,7 @@ fensterklasse_pruefen() {
 }
 
 # statistik_im_ordner FOLDER: FOLDER must hold nothing but Dorvak_.dat with four lines of
-# decimal digits, each ended by CR LF; prints won + lost + drawn.
+# decimal digits, each ended by CR LF, the fourth the sum of the others; prints that sum.
 statistik_im_ordner() {
     local datei="$1/Dorvak_.dat" zeilen
     [ "$(ls -A "$1")" = Dorvak_.dat ] || fehler "Dateien im Startverzeichnis: $(ls -A "$1")"
@@ -157,7 +246,9 @@ statistik_im_ordner() {
     [ "$zeilen" -eq 4 ] && [ "$(wc -l <"$datei")" -eq 4 ] &&
         [ "$(tail -c 2 "$datei" | od -An -tx1 | tr -d ' \n')" = 0d0a ] ||
         fehler "Dorvak_.dat ist nicht vier Zahlen mit CR LF: $(od -c "$datei")"
-    local gewonnen verloren remis
-    { read -r gewonnen; read -r verloren; read -r remis; } < <(tr -d '\r' <"$datei")
-    echo $((10#$gewonnen + 10#$verloren + 10#$remis))
+    local gewonnen verloren remis gesamt
+    { read -r gewonnen; read -r verloren; read -r remis; read -r gesamt; } < <(tr -d '\r' <"$datei")
+    [ $((10#$gewonnen + 10#$verloren + 10#$remis)) -eq $((10#$gesamt)) ] ||
+        fehler "Dorvak_.dat: $gesamt Spiele insgesamt, aber $gewonnen + $verloren + $remis"
+    echo $((10#$gesamt))
 }

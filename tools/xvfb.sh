@@ -1,12 +1,25 @@
 # shellcheck shell=bash
 # Shared by the scripts that drive the program on an X server: `fehler`, waiting for a
-# condition, waiting for processes to end, and a private Xvfb. Source it, call
-# `xvfb_starten FOLDER [GEOMETRY]`, and let the cleanup call `xvfb_beenden`.
+# condition, waiting for processes to end, a private Xvfb and a window manager on it. Source
+# it, call `xvfb_starten FOLDER [GEOMETRY]` (then `fensterverwalter_starten FOLDER` where
+# windows should be managed), and let the cleanup call `fensterverwalter_beenden` and
+# `xvfb_beenden`.
 
 # fehler MESSAGE: the reason on stderr, exit status 1.
 fehler() {
     echo "FEHLER: $*" >&2
     exit 1
+}
+
+# benoetigt PROGRAM...: a test's tools; exit status 77 (CTest's "skipped") when one is missing.
+benoetigt() {
+    local werkzeug
+    for werkzeug in "$@"; do
+        if ! command -v "$werkzeug" >/dev/null; then
+            echo "$werkzeug fehlt, Test übersprungen"
+            exit 77
+        fi
+    done
 }
 
 # warten_bis SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false when
@@ -75,5 +88,35 @@ xvfb_beenden() {
     if [ -n "$xserver" ]; then
         prozess_beenden "$xserver"
         xserver=
+    fi
+}
+
+fensterverwalter=
+
+# fensterverwalter_starten FOLDER: openbox on the running server, as on a desktop: it frames,
+# places and focuses the windows. Its home, configuration and cache (it writes a log there)
+# are below FOLDER, so nothing of it lands in the user's folders; without a configuration
+# of its own there it takes the system's. Returns once it manages windows, which it shows by
+# putting _NET_SUPPORTING_WM_CHECK on the root window.
+fensterverwalter_starten() {
+    local heim="$1/openbox"
+    mkdir -p "$heim"
+    HOME="$heim" XDG_CONFIG_HOME="$heim/konfiguration" XDG_CACHE_HOME="$heim/cache" \
+        XDG_DATA_HOME="$heim/daten" XDG_STATE_HOME="$heim/zustand" \
+        openbox --sm-disable >"$1/openbox.log" 2>&1 &
+    fensterverwalter=$!
+    warten_bis 30 fensterverwalter_bereit "$1" ||
+        fehler "openbox übernimmt die Fenster nicht: $(cat "$1/openbox.log")"
+}
+fensterverwalter_bereit() {
+    laeuft "$fensterverwalter" || fehler "openbox endete beim Start: $(cat "$1/openbox.log")"
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]]
+}
+
+# fensterverwalter_beenden: stops openbox if it runs.
+fensterverwalter_beenden() {
+    if [ -n "$fensterverwalter" ]; then
+        prozess_beenden "$fensterverwalter"
+        fensterverwalter=
     fi
 }

@@ -10,12 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/fenster.sh"
 
 programm=$(realpath "$1")
 eintrag=${2:-}
-for werkzeug in Xvfb xdotool xprop; do
-    if ! command -v "$werkzeug" >/dev/null; then
-        echo "$werkzeug fehlt, Test übersprungen"
-        exit 77
-    fi
-done
+benoetigt Xvfb xdotool xprop
 
 arbeit=$(mktemp -d)
 aufraeumen() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program as a screen reader meets it on the accessibility (AT-SPI) bus: the board's
-# field 40 is found by its name and reads "frei"; pressed through the bus, as a screen
-# reader's user does, it reads "gewählt". Runs inside mit_vorlesebus.sh:
+# The real program as a screen reader meets it on the accessibility (AT-SPI) bus: every
+# object in its tree that can take the focus has a name, the board's field 40 is found by
+# its name and reads "frei"; pressed through the bus, as a screen reader's user does, it
+# reads "gewählt". Runs inside mit_vorlesebus.sh:
 #   mit_vorlesebus.sh vorlesebaum.sh PATH_TO_DORVAK
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
@@ -34,10 +35,21 @@ kinder() {
         sed -E "s/^\('([^']*)', (objectpath )?'([^']*)'\)$/\1 \3/"
 }
 
-# eigenschaft DEST PATH NAME: a text property of org.a11y.atspi.Accessible, unquoted.
+# eigenschaft DEST PATH NAME: a text property of org.a11y.atspi.Accessible, unquoted. gdbus
+# quotes a text that holds an apostrophe with double quotes.
 eigenschaft() {
     aufruf "$1" "$2" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible "$3" |
-        sed -E "s/^\(<'(.*)'>,\)$/\1/"
+        sed -E "s/^\(<'(.*)'>,\)$/\1/; s/^\(<\"(.*)\">,\)$/\1/"
+}
+
+# fokussierbar DEST PATH: the object's state set holds FOCUSABLE, bit 11 of its first word:
+# ([uint32 1107298304, 0],)
+fokussierbar() {
+    local zustand
+    zustand=$(aufruf "$1" "$2" org.a11y.atspi.Accessible.GetState |
+        sed -E 's/^\(\[(uint32 )?([0-9]+),.*$/\2/')
+    [[ $zustand =~ ^[0-9]+$ ]] || fehler "Zustand von $2 unlesbar: $zustand"
+    (((zustand >> 11) & 1))
 }
 
 cd "$arbeit"
@@ -55,23 +67,38 @@ warten_bis 30 angemeldet || fehler "kein Programm am Vorlesebus: $(cat "$arbeit/
 read -r ziel wurzel <<<"$programme"
 [ "$(eigenschaft "$ziel" "$wurzel" Name)" = Dorvak ] || fehler "das Programm heißt nicht Dorvak"
 
-# Breadth first through the tree, as far as the field named 40.
+# Breadth first through the whole tree, each object once. A screen reader says nothing but
+# the name of a control it moves to, so every object that can take the focus needs one; all
+# that lack one are named at the end. The field named 40 is kept for below.
 feld=
+ohne_namen=()
 schlange=("$wurzel")
+declare -A gesehen=(["$wurzel"]=1)
 besucht=0
-while [ ${#schlange[@]} -gt 0 ] && [ "$besucht" -lt 400 ]; do
+while [ ${#schlange[@]} -gt 0 ]; do
+    # Only a guard against a tree that never ends; the window has a few hundred objects.
+    [ "$besucht" -lt 3000 ] || fehler "mehr als $besucht Objekte im Baum"
     pfad=${schlange[0]}
     schlange=("${schlange[@]:1}")
     besucht=$((besucht + 1))
-    if [ "$(eigenschaft "$ziel" "$pfad" Name)" = 40 ]; then
-        feld=$pfad
-        break
+    name=$(eigenschaft "$ziel" "$pfad" Name)
+    if [ "$name" = 40 ] && [ -z "$feld" ]; then feld=$pfad; fi
+    if [ -z "$name" ] && fokussierbar "$ziel" "$pfad"; then
+        ohne_namen+=("$pfad $(aufruf "$ziel" "$pfad" org.a11y.atspi.Accessible.GetRoleName)")
     fi
     while read -r _ kind; do
-        [ -n "$kind" ] && schlange+=("$kind")
+        if [ -n "$kind" ] && [ "$kind" != /org/a11y/atspi/null ] && [ -z "${gesehen[$kind]:-}" ]; then
+            gesehen[$kind]=1
+            schlange+=("$kind")
+        fi
     done < <(kinder "$ziel" "$pfad")
 done
+[ ${#ohne_namen[@]} -eq 0 ] ||
+    fehler "${#ohne_namen[@]} von $besucht Objekten nehmen den Fokus, haben aber keinen Namen:$(
+        printf '\n  %s' "${ohne_namen[@]}")"
 [ -n "$feld" ] || fehler "kein Feld 40 unter $besucht Objekten"
+# A field takes the focus: so the test reads the state as a screen reader does.
+fokussierbar "$ziel" "$feld" || fehler "Feld 40 nimmt laut Bus den Fokus nicht"
 rolle=$(aufruf "$ziel" "$feld" org.a11y.atspi.Accessible.GetRoleName)
 [ "$rolle" = "('push button',)" ] || fehler "Feld 40 ist $rolle"
 # The state comes first, then the field's odds.
@@ -87,4 +114,4 @@ gewaehlt() {
     [ "${beschreibung%%. *}" = gewählt ]
 }
 warten_bis 30 gewaehlt || fehler "Feld 40 nach dem Drücken: „$beschreibung“"
-echo "OK: Feld 40 gefunden unter $besucht Objekten, „frei“, gedrückt „gewählt“"
+echo "OK: $besucht Objekte, jedes fokussierbare mit Namen; Feld 40 „frei“, gedrückt „gewählt“"
