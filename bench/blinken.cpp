@@ -8,7 +8,7 @@
 
 #include "main_window/frm_dorvak.h"
 #include "stats/datei/statistikdatei.h"
-#include "tests/stuetze/aufzeichnende_ansicht.h"
+#include "tests/stuetze/skript_zufallsquelle.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -12,7 +12,7 @@
 // MELDUNG s text (a message box, s = 1 when the main window was visible), STATISTIK g v r s
 // (the statistics window's counts), SPITZE_KIB n (peak resident memory once the loop ended).
 #include "app/start.h"
-#include "tests/stuetze/aufzeichnende_ansicht.h"
+#include "tests/stuetze/skript_zufallsquelle.h"
 
 #include "info_pages/infoseiten.h"
 #include "main_window/frm_dorvak.h"

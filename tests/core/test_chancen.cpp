@@ -1,7 +1,9 @@
 // The odds of every field agree with the real roll: under each of the eleven factors, each
 // field plays all 1,296 outcomes of two throws through the game with scripted dice, and
 // the games counted are the odds' counts.
-#include "tests/stuetze/aufzeichnende_ansicht.h"
+#include "tests/stuetze/aufzeichnendes_buch.h"
+#include "tests/stuetze/skript_zufallsquelle.h"
+#include "tests/stuetze/uhren.h"
 
 #include "core/chancen.h"
 #include "core/faktoren.h"
@@ -14,18 +16,18 @@ namespace {
 // A view that only moves the clock on when the game waits, so a flash costs nothing.
 class StummeAnsicht final : public Spielansicht {
   public:
-    explicit StummeAnsicht(FalscheUhr& uhr) : uhr_(uhr) {}
+    explicit StummeAnsicht(WarteUhr& uhr) : uhr_(uhr) {}
     void feld_faerben(int, Farbe) override {}
     void anzeige_setzen(Anzeige, std::string_view) override {}
     bool ereignisse_abarbeiten(std::chrono::nanoseconds hoechstens) override {
-        uhr_.zeit += hoechstens;
+        uhr_.warten(hoechstens);
         return true;
     }
     void wuerfel_anzeigen(const Augen&, const Augen&) override {}
     void statistik_zeigen() override {}
 
   private:
-    FalscheUhr& uhr_;
+    WarteUhr& uhr_;
 };
 
 // The games a field wins, draws and loses when it plays every outcome once.
@@ -69,7 +71,7 @@ void TestChancen::wie_im_spiel_data() {
 void TestChancen::wie_im_spiel() {
     QFETCH(int, eintrag);
     QFETCH(int, bestes);
-    FalscheUhr uhr;
+    WarteUhr uhr;
     StummeAnsicht ansicht(uhr);
     SkriptZufallsquelle quelle;
     AufzeichnendesBuch buch;

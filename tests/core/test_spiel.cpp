@@ -1,5 +1,7 @@
 // Start-up, the choice of a field and the roll, played through a recording game view.
 #include "tests/stuetze/aufzeichnende_ansicht.h"
+#include "tests/stuetze/aufzeichnendes_buch.h"
+#include "tests/stuetze/skript_zufallsquelle.h"
 
 #include "core/spiel.h"
 
@@ -38,7 +40,7 @@ QString farbname(Farbe f) {
 }
 
 struct Aufbau {
-    FalscheUhr uhr;
+    WarteUhr uhr;
     AufzeichnendeAnsicht ansicht{uhr};
     SkriptZufallsquelle quelle;
     AufzeichnendesBuch buch;
@@ -68,7 +70,8 @@ void invarianten_pruefen(const Aufbau& a) {
             QCOMPARE(farbname(a.ansicht.felder[i]), QString("gruen"));
     }
     QCOMPARE(a.buch.partien.size(), std::size_t(a.ansicht.statistik_gezeigt));
-    const Zaehler gezaehlt = gesamt_berechnen(a.buch.zaehler()) - gesamt_berechnen(a.buch.beim_laden);
+    const Zaehler gezaehlt =
+        gesamt_berechnen(a.buch.zaehler()) - gesamt_berechnen(a.buch.beim_laden);
     QCOMPARE(gezaehlt, Zaehler(a.buch.partien.size()));
 }
 
@@ -76,7 +79,7 @@ void invarianten_pruefen(const Aufbau& a) {
 
 class TestSpiel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void start_zeigt_neutrales_brett();
     void feldwahl_data();
     void feldwahl();
@@ -151,28 +154,72 @@ void TestSpiel::wurf_data() {
     QTest::addColumn<QString>("lbl_Wuerfel");
     QTest::addColumn<QString>("gewachsen");
 
-    QTest::newRow("player hits a dice number") << 13 << 13 << 50 << "" << "" << "Verloren" << ""
-                                               << "" << "verloren";
-    QTest::newRow("player hits the second number") << 50 << 13 << 50 << "" << "" << "Verloren"
-                                                   << "" << "" << "verloren";
-    QTest::newRow("below both, player region larger")
-        << 10 << 40 << 45 << "10..39" << "40..45" << "Gewonnen!" << "30" << "6" << "gewonnen";
-    QTest::newRow("below both, dice region larger")
-        << 40 << 42 << 80 << "40..41" << "42..80" << "Verloren!" << "2" << "39" << "verloren";
-    QTest::newRow("below both, dice win a tie of distances")
-        << 0 << 5 << 9 << "0..4" << "5..9" << "Remis!" << "5" << "5" << "remis";
-    QTest::newRow("above both counts downwards")
-        << 80 << 72 << 0 << "80..73" << "0..72" << "Verloren!" << "8" << "73" << "verloren";
-    QTest::newRow("above both, nearer number second")
-        << 60 << 4 << 59 << "60..60" << "4..59" << "Verloren!" << "1" << "56" << "verloren";
-    QTest::newRow("equal dice numbers make one field")
-        << 20 << 36 << 36 << "20..35" << "36..36" << "Gewonnen!" << "16" << "1" << "gewonnen";
-    QTest::newRow("between, 1.9 x 10 is exactly the sum")
-        << 10 << 6 << 13 << "" << "" << "Remis!" << "19" << "19" << "remis";
-    QTest::newRow("between, product below the sum")
-        << 41 << 37 << 42 << "" << "" << "Verloren!" << "77,9" << "79" << "verloren";
-    QTest::newRow("between, product above the sum")
-        << 50 << 80 << 1 << "" << "" << "Gewonnen!" << "95" << "81" << "gewonnen";
+    QTest::newRow("player hits a dice number") << 13 << 13 << 50 << ""
+                                               << ""
+                                               << "Verloren"
+                                               << ""
+                                               << ""
+                                               << "verloren";
+    QTest::newRow("player hits the second number") << 50 << 13 << 50 << ""
+                                                   << ""
+                                                   << "Verloren"
+                                                   << ""
+                                                   << ""
+                                                   << "verloren";
+    QTest::newRow("below both, player region larger") << 10 << 40 << 45 << "10..39"
+                                                      << "40..45"
+                                                      << "Gewonnen!"
+                                                      << "30"
+                                                      << "6"
+                                                      << "gewonnen";
+    QTest::newRow("below both, dice region larger") << 40 << 42 << 80 << "40..41"
+                                                    << "42..80"
+                                                    << "Verloren!"
+                                                    << "2"
+                                                    << "39"
+                                                    << "verloren";
+    QTest::newRow("below both, dice win a tie of distances") << 0 << 5 << 9 << "0..4"
+                                                             << "5..9"
+                                                             << "Remis!"
+                                                             << "5"
+                                                             << "5"
+                                                             << "remis";
+    QTest::newRow("above both counts downwards") << 80 << 72 << 0 << "80..73"
+                                                 << "0..72"
+                                                 << "Verloren!"
+                                                 << "8"
+                                                 << "73"
+                                                 << "verloren";
+    QTest::newRow("above both, nearer number second") << 60 << 4 << 59 << "60..60"
+                                                      << "4..59"
+                                                      << "Verloren!"
+                                                      << "1"
+                                                      << "56"
+                                                      << "verloren";
+    QTest::newRow("equal dice numbers make one field") << 20 << 36 << 36 << "20..35"
+                                                       << "36..36"
+                                                       << "Gewonnen!"
+                                                       << "16"
+                                                       << "1"
+                                                       << "gewonnen";
+    QTest::newRow("between, 1.9 x 10 is exactly the sum") << 10 << 6 << 13 << ""
+                                                          << ""
+                                                          << "Remis!"
+                                                          << "19"
+                                                          << "19"
+                                                          << "remis";
+    QTest::newRow("between, product below the sum") << 41 << 37 << 42 << ""
+                                                    << ""
+                                                    << "Verloren!"
+                                                    << "77,9"
+                                                    << "79"
+                                                    << "verloren";
+    QTest::newRow("between, product above the sum") << 50 << 80 << 1 << ""
+                                                    << ""
+                                                    << "Gewonnen!"
+                                                    << "95"
+                                                    << "81"
+                                                    << "gewonnen";
 }
 
 void TestSpiel::wurf() {
@@ -260,7 +307,8 @@ void TestSpiel::jedes_feld_blinkt_gut_70_ms_ohne_zu_kreisen() {
     QCOMPARE(dauer.size(), std::size_t{36});
     for (auto d : dauer) {
         QVERIFY2(d > blinkdauer, qPrintable(QString::number(d.count())));
-        QVERIFY2(d <= blinkdauer + std::chrono::microseconds{1}, qPrintable(QString::number(d.count())));
+        QVERIFY2(d <= blinkdauer + std::chrono::microseconds{1},
+                 qPrintable(QString::number(d.count())));
     }
     // One pass for what is pending, one that sleeps to the end: no polling.
     QCOMPARE(a.ansicht.abarbeitungen, 2 * 36);

@@ -1,5 +1,6 @@
 // The dice set and the two dice numbers of a roll.
 #include "tests/stuetze/aufzeichnende_ansicht.h"
+#include "tests/stuetze/skript_zufallsquelle.h"
 
 #include <QTest>
 
@@ -8,7 +9,7 @@
 
 class TestWuerfel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void jede_zahl_kommt_genau_aus_einem_wurf();
     void wuerfelsatz_traegt_jede_zahl_zweimal();
     void wert_knapp_unter_eins_gibt_position_sechs();
@@ -66,7 +67,7 @@ void TestWuerfel::zahlen_wuerfeln_data() {
 void TestWuerfel::zahlen_wuerfeln() {
     QFETCH(int, q1);
     QFETCH(int, q2);
-    FalscheUhr uhr;
+    WarteUhr uhr;
     AufzeichnendeAnsicht ansicht(uhr);
     SkriptZufallsquelle quelle;
     quelle.zahlen(q1, q2);

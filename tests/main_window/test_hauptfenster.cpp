@@ -2,8 +2,8 @@
 // and the dice, the factor menu, the flash's wait and every way of ending.
 #include "tests/stuetze/spieltisch.h"
 
-#include "main_window/frm_dorvak.h"
 #include "fensterbasis/twips.h"
+#include "main_window/frm_dorvak.h"
 #include "main_window/zahlenfeld.h"
 #include "main_window/zeichenflaeche.h"
 #include "stats/datei/dateizugriff.h"
@@ -159,7 +159,7 @@ class TestHauptfenster : public QObject {
 
     std::unique_ptr<QTemporaryDir> ordner_;
     SkriptZufallsquelle quelle_;
-    Schrittuhr schrittuhr_;
+    UeberspringendeUhr schrittuhr_;
     MonotoneUhr echte_uhr_;
     std::unique_ptr<Statistikdatei> statistik_; // outlives the window
     std::unique_ptr<frm_Dorvak> fenster_;

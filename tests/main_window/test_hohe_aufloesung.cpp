@@ -3,8 +3,8 @@
 // are drawn at the full ratio, their thin lines one device pixel wide and never blended.
 #include "tests/stuetze/spieltisch.h"
 
-#include "info_pages/infoseiten.h"
 #include "fensterbasis/twips.h"
+#include "info_pages/infoseiten.h"
 #include "main_window/zeichenflaeche.h"
 #include "stats/datei/dateizugriff.h"
 #include "stats/fenster/frm_statistik.h"
@@ -12,6 +12,7 @@
 
 #include <QFontInfo>
 #include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
@@ -58,7 +59,7 @@ void TestHoheAufloesung::init() {
     tisch_ = std::make_unique<Spieltisch>();
     // Counts in the statistics window, so its labels have text to size.
     QVERIFY(statistik_schreiben(tisch_->pfad(), {7, 5, 2, 14}));
-    QVERIFY(!tisch_->statistik.laden());
+    QVERIFY(!tisch_->statistik->laden());
 }
 
 void TestHoheAufloesung::cleanup() {
@@ -69,7 +70,7 @@ void TestHoheAufloesung::fenstergroessen_data() {
     QTest::addColumn<Fensterbau>("bau");
     QTest::addColumn<QSizeF>("twips"); // the client area
     QTest::newRow("Statistik") << Fensterbau([this](Spieltisch& t) -> std::unique_ptr<QWidget> {
-        return std::make_unique<frm_Statistik>(t.statistik, nullptr);
+        return std::make_unique<frm_Statistik>(*t.statistik, nullptr);
     }) << QSizeF(6450, 3855);
     QTest::newRow("Regeln") << Fensterbau([](Spieltisch&) -> std::unique_ptr<QWidget> {
         return std::make_unique<frm_Regeln>(nullptr);
@@ -133,7 +134,7 @@ void TestHoheAufloesung::schriften() {
         element = ist_feld ? &tisch_->feld(nummer) : &kind<QWidget>(haupt, objekt);
     } else {
         if (fenster == "Statistik")
-            eigenes = std::make_unique<frm_Statistik>(tisch_->statistik, nullptr);
+            eigenes = std::make_unique<frm_Statistik>(*tisch_->statistik, nullptr);
         else
             eigenes = std::make_unique<frm_Regeln>(nullptr);
         eigenes->show();

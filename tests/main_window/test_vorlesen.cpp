@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -274,8 +275,8 @@ void TestVorlesen::jedes_bedienelement_hat_einen_namen() {
 
 void TestVorlesen::statistik_ansagen() {
     QVERIFY(statistik_schreiben(tisch_->pfad(), {7, 5, 2, 14}));
-    QVERIFY(!tisch_->statistik.laden());
-    frm_Statistik f(tisch_->statistik, nullptr);
+    QVERIFY(!tisch_->statistik->laden());
+    frm_Statistik f(*tisch_->statistik, nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     auto* gewonnen = f.findChild<QLabel*>(QStringLiteral("lbl_Anzahl_0"));
