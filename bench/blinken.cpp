@@ -6,9 +6,7 @@
 // sleeping process at all.
 #include "messung.h"
 
-#include "main_window/frm_dorvak.h"
-#include "stats/datei/statistikdatei.h"
-#include "tests/stuetze/skript_zufallsquelle.h"
+#include "tests/stuetze/spieltisch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +14,6 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -31,7 +28,7 @@ enum class Warten { schlafend, abfragend };
 // the CPU and wall time from "Würfeln" to the statistics window.
 class Messfenster final : public frm_Dorvak {
   public:
-    Messfenster(Warten warten, Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statistik)
+    Messfenster(Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statistik, Warten warten)
         : frm_Dorvak(quelle, uhr, statistik), warten_(warten) {}
 
     void feld_faerben(int i, Farbe farbe) override {
@@ -89,27 +86,17 @@ struct Lauf {
 };
 
 Lauf wurf_messen(Warten warten, int spieler, int wuerfel) {
-    QTemporaryDir ordner;
-    if (!ordner.isValid())
-        qFatal("no temporary folder: %s", qPrintable(ordner.errorString()));
-    SkriptZufallsquelle quelle;
+    Spieltisch tisch;
     MonotoneUhr uhr;
-    Statistikdatei statistik(ordner.filePath("Dorvak_.dat").toStdString());
-    Messfenster fenster(warten, quelle, uhr, statistik);
-    fenster.show();
-    if (!QTest::qWaitForWindowExposed(&fenster))
-        qFatal("main window not exposed");
-    auto* felder = fenster.findChild<QButtonGroup*>(QStringLiteral("cmd_Zahlenfelder"));
-    auto* wuerfeln = fenster.findChild<QPushButton*>(QStringLiteral("cmd_wuerfeln"));
-    if (!felder || !wuerfeln)
-        qFatal("board or Würfeln button not found");
-    felder->button(spieler)->click();
-    quelle.zahlen(wuerfel, wuerfel);
+    Messfenster& fenster = tisch.oeffnen_als<Messfenster>(tisch.quelle, uhr, warten);
+    auto& wuerfeln = kind<QPushButton>(fenster, QStringLiteral("cmd_wuerfeln"));
+    tisch.feld(spieler).click();
+    tisch.quelle.zahlen(wuerfel, wuerfel);
     QTest::qWait(200); // the first paints are done before the clocks start
 
     const auto start_wand = bench::monoton();
     const auto start_cpu = bench::prozess_cpu();
-    wuerfeln->click();
+    wuerfeln.click();
     if (!fenster.ende_wand)
         qFatal("the roll did not end with the statistics window");
     // The player's fields up to the dice number, then the one dice field.

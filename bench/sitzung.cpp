@@ -4,9 +4,9 @@
 //   bench_sitzung [--spiele N]
 #include "messung.h"
 
+#include "tests/stuetze/spieltisch.h"
+
 #include "core/zufallsquelle.h"
-#include "main_window/frm_dorvak.h"
-#include "stats/datei/statistikdatei.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,26 +14,14 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <random>
 
-using namespace std::chrono_literals;
-
 namespace {
 
 constexpr int bezugsspiel = 100;
-
-// Moves on by a whole flash at every look, so no flash waits.
-class Sprunguhr final : public Uhr {
-  public:
-    std::chrono::nanoseconds jetzt() override { return zeit_ += blinkdauer + 1ms; }
-
-  private:
-    std::chrono::nanoseconds zeit_{};
-};
 
 Zaehler gezaehlt(const Spielstatistik& s) {
     return s.gewonnene_partien + s.verlorene_partien + s.remis_partien;
@@ -131,17 +119,10 @@ int main(int argc, char* argv[]) {
     if (!ok || spiele <= bezugsspiel)
         qFatal("--spiele must be a whole number above %d", bezugsspiel);
 
-    QTemporaryDir ordner;
-    if (!ordner.isValid())
-        qFatal("no temporary folder: %s", qPrintable(ordner.errorString()));
+    // Real dice, and the table's clock that ends every flash at its first look.
     UhrzeitZufallsquelle quelle;
-    Sprunguhr uhr;
-    Statistikdatei statistik(ordner.filePath("Dorvak_.dat").toStdString());
-    frm_Dorvak fenster(quelle, uhr, statistik);
-    fenster.show();
-    if (!QTest::qWaitForWindowExposed(&fenster))
-        qFatal("main window not exposed");
-    Sitzung sitzung(fenster, spiele);
+    Spieltisch tisch;
+    Sitzung sitzung(tisch.oeffnen(quelle, tisch.uhr), spiele);
     sitzung.starten();
     return QApplication::exec();
 }

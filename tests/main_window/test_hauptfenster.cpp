@@ -22,13 +22,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace std::chrono_literals;
@@ -143,10 +143,6 @@ class TestHauptfenster : public QObject {
     void dateifehler_werden_gemeldet();
 
   private:
-    frm_Dorvak& fenster_oeffnen(Uhr& uhr);
-    frm_Dorvak& fenster_oeffnen() { return fenster_oeffnen(schrittuhr_); }
-    std::filesystem::path pfad() const { return ordner_->filePath("Dorvak_.dat").toStdString(); }
-    Zahlenfeld& feld(int i);
     void spielen(int p, int q1, int q2);
     QImage flaechenbild();
     QString text(const char* name);
@@ -157,44 +153,23 @@ class TestHauptfenster : public QObject {
     // Runs `ausloesen` and answers the message box it shows.
     Meldung meldung_bei(const std::function<void()>& ausloesen);
 
-    std::unique_ptr<QTemporaryDir> ordner_;
-    SkriptZufallsquelle quelle_;
-    UeberspringendeUhr schrittuhr_;
+    std::optional<Spieltisch> tisch_; // a fresh one for each test
     MonotoneUhr echte_uhr_;
-    std::unique_ptr<Statistikdatei> statistik_; // outlives the window
-    std::unique_ptr<frm_Dorvak> fenster_;
 };
 
 void TestHauptfenster::init() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter|QWidget|QLayout")));
-    ordner_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(ordner_->isValid());
-    quelle_.werte.clear();
+    tisch_.emplace();
 }
 
 void TestHauptfenster::cleanup() {
-    fenster_.reset();
-    ordner_.reset();
+    tisch_.reset();
     QLocale::setDefault(QLocale::system());
 }
 
-frm_Dorvak& TestHauptfenster::fenster_oeffnen(Uhr& uhr) {
-    statistik_ = std::make_unique<Statistikdatei>(pfad());
-    fenster_ = std::make_unique<frm_Dorvak>(quelle_, uhr, *statistik_);
-    fenster_->show();
-    if (!QTest::qWaitForWindowExposed(fenster_.get()))
-        qFatal("main window not exposed");
-    return *fenster_;
-}
-
-Zahlenfeld& TestHauptfenster::feld(int i) {
-    auto& gruppe = kind<QButtonGroup>(*fenster_, QStringLiteral("cmd_Zahlenfelder"));
-    return *static_cast<Zahlenfeld*>(gruppe.button(i));
-}
-
 void TestHauptfenster::spielen(int p, int q1, int q2) {
-    QTest::mouseClick(&feld(p), Qt::LeftButton);
-    quelle_.zahlen(q1, q2);
+    QTest::mouseClick(&tisch_->feld(p), Qt::LeftButton);
+    tisch_->quelle.zahlen(q1, q2);
     // A finished roll shows the statistics window modally; it is left as soon as it is the
     // active window, so that the click returns and no late activation of it is still on its
     // way to steal the keyboard afterwards. Windows a test opens itself carry the property
@@ -206,15 +181,15 @@ void TestHauptfenster::spielen(int p, int q1, int q2) {
             fenster->accept();
     });
     antworten.start(10);
-    QTest::mouseClick(&kind<QPushButton>(*fenster_, QStringLiteral("cmd_wuerfeln")),
+    QTest::mouseClick(&kind<QPushButton>(*tisch_->fenster, QStringLiteral("cmd_wuerfeln")),
                       Qt::LeftButton);
 }
 
 QImage TestHauptfenster::flaechenbild() {
-    QWidget& flaeche = *fenster_->centralWidget();
-    const QImage ganz = fenster_->grab().toImage();
+    QWidget& flaeche = *tisch_->fenster->centralWidget();
+    const QImage ganz = tisch_->fenster->grab().toImage();
     const qreal v = ganz.devicePixelRatio();
-    const QPointF versatz = flaeche.mapTo(fenster_.get(), QPoint(0, 0));
+    const QPointF versatz = flaeche.mapTo(tisch_->fenster.get(), QPoint(0, 0));
     QImage bild = ganz.copy(QRectF(versatz * v, QSizeF(flaeche.size()) * v).toAlignedRect());
     bild.setDevicePixelRatio(v);
     return bild;
@@ -222,9 +197,9 @@ QImage TestHauptfenster::flaechenbild() {
 
 QString TestHauptfenster::text(const char* name) {
     const QString objekt = QLatin1String(name);
-    if (auto* feld = fenster_->findChild<QLineEdit*>(objekt))
+    if (auto* feld = tisch_->fenster->findChild<QLineEdit*>(objekt))
         return feld->text();
-    return kind<QLabel>(*fenster_, objekt).text();
+    return kind<QLabel>(*tisch_->fenster, objekt).text();
 }
 
 TestHauptfenster::Meldung TestHauptfenster::meldung_bei(const std::function<void()>& ausloesen) {
@@ -235,7 +210,7 @@ TestHauptfenster::Meldung TestHauptfenster::meldung_bei(const std::function<void
     connect(&suchen, &QTimer::timeout, this, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             meldung.text = box->text();
-            meldung.fenster_sichtbar = fenster_ && fenster_->isVisible();
+            meldung.fenster_sichtbar = tisch_->fenster && tisch_->fenster->isVisible();
             box->accept();
         }
         if (!meldung.text.isEmpty() || ++versuche > 300)
@@ -249,7 +224,7 @@ TestHauptfenster::Meldung TestHauptfenster::meldung_bei(const std::function<void
 }
 
 void TestHauptfenster::fenster_beim_start() {
-    frm_Dorvak& fenster = fenster_oeffnen();
+    frm_Dorvak& fenster = tisch_->oeffnen();
     QCOMPARE(fenster.windowTitle(), QStringLiteral("Dorvak"));
     QVERIFY(fenster.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!fenster.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -266,9 +241,9 @@ void TestHauptfenster::fenster_beim_start() {
 
     const QImage bild = flaechenbild();
     for (int i = 0; i < anzahl_felder; ++i) {
-        QCOMPARE(feld(i).text(), QString::number(i));
-        QCOMPARE(feld(i).accessibleName(), QString::number(i));
-        QCOMPARE(farbtext(pixel(bild, feld(i).geometry().topLeft() + QPointF(6, 6))),
+        QCOMPARE(tisch_->feld(i).text(), QString::number(i));
+        QCOMPARE(tisch_->feld(i).accessibleName(), QString::number(i));
+        QCOMPARE(farbtext(pixel(bild, tisch_->feld(i).geometry().topLeft() + QPointF(6, 6))),
                  farbtext(neutral));
     }
     QCOMPARE(farbtext(pixel(bild, aus_twips({7000, 8000}))), farbtext(hintergrund));
@@ -311,11 +286,11 @@ void TestHauptfenster::platz_der_steuerelemente_data() {
 void TestHauptfenster::platz_der_steuerelemente() {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
-    fenster_oeffnen();
+    tisch_->oeffnen();
     bool ist_feld = false;
     const int nummer = name.toInt(&ist_feld);
-    QWidget& element = ist_feld ? feld(nummer) : kind<QWidget>(*fenster_, name);
-    QCOMPARE(element.parentWidget(), fenster_->centralWidget());
+    QWidget& element = ist_feld ? tisch_->feld(nummer) : kind<QWidget>(*tisch_->fenster, name);
+    QCOMPARE(element.parentWidget(), tisch_->fenster->centralWidget());
     QCOMPARE(element.geometry(), px_geometrie(twips.x(), twips.y(), twips.width(), twips.height()));
 }
 
@@ -353,16 +328,16 @@ void TestHauptfenster::spiel_durch_klicks() {
     QFETCH(QStringList, texte);
     QFETCH(QString, sprache);
     QLocale::setDefault(QLocale(sprache));
-    frm_Dorvak& fenster = fenster_oeffnen();
+    frm_Dorvak& fenster = tisch_->oeffnen();
     const Spielstatistik vorher = fenster.zaehler();
-    const std::string datei_vorher = dateiinhalt(pfad());
+    const std::string datei_vorher = dateiinhalt(tisch_->pfad());
 
     spielen(p, q1, q2);
 
     const QImage bild = flaechenbild();
     for (int i = 0; i < anzahl_felder; ++i) {
         const QColor erwartet = rote.contains(i) ? rot : gruene.contains(i) ? gruen : neutral;
-        const QPointF innen = feld(i).geometry().topLeft() + QPointF(6, 6);
+        const QPointF innen = tisch_->feld(i).geometry().topLeft() + QPointF(6, 6);
         QVERIFY2(pixel(bild, innen) == erwartet,
                  qPrintable(
                      QStringLiteral("Feld %1 zeigt %2").arg(i).arg(farbtext(pixel(bild, innen)))));
@@ -391,18 +366,18 @@ void TestHauptfenster::spiel_durch_klicks() {
     QCOMPARE(nachher.gewonnene_partien - vorher.gewonnene_partien,
              Zaehler{texte.first() == "Gewonnen!"});
     // Saved as it was counted, before the statistics window opened.
-    QCOMPARE(dateiinhalt(pfad()), statistik_text(nachher));
-    QVERIFY(dateiinhalt(pfad()) != datei_vorher);
+    QCOMPARE(dateiinhalt(tisch_->pfad()), statistik_text(nachher));
+    QVERIFY(dateiinhalt(tisch_->pfad()) != datei_vorher);
 }
 
 void TestHauptfenster::neue_wahl_raeumt_das_brett() {
-    frm_Dorvak& fenster = fenster_oeffnen();
+    frm_Dorvak& fenster = tisch_->oeffnen();
     spielen(10, 40, 45);
-    QTest::mouseClick(&feld(50), Qt::LeftButton);
+    QTest::mouseClick(&tisch_->feld(50), Qt::LeftButton);
 
     const QImage bild = flaechenbild();
     for (int i = 0; i < anzahl_felder; ++i)
-        QCOMPARE(farbtext(pixel(bild, feld(i).geometry().topLeft() + QPointF(6, 6))),
+        QCOMPARE(farbtext(pixel(bild, tisch_->feld(i).geometry().topLeft() + QPointF(6, 6))),
                  farbtext(i == 50 ? rot : neutral));
     QCOMPARE(text("txt_ged_Zahl"), QStringLiteral("50"));
     QCOMPARE(text("lbl_gew"), QStringLiteral("Gewonnen!"));
@@ -424,7 +399,7 @@ void TestHauptfenster::wuerfelbilder_data() {
 void TestHauptfenster::wuerfelbilder() {
     QFETCH(QList<int>, alt);
     QFETCH(QList<int>, neu);
-    frm_Dorvak& fenster = fenster_oeffnen();
+    frm_Dorvak& fenster = tisch_->oeffnen();
     fenster.wuerfel_anzeigen({}, augen_aus(alt));
     fenster.wuerfel_anzeigen(augen_aus(alt), augen_aus(neu));
     const QImage bild = flaechenbild();
@@ -495,7 +470,7 @@ void TestHauptfenster::emblem_data() {
 void TestHauptfenster::emblem() {
     QFETCH(QPointF, twips);
     QFETCH(bool, gezeichnet);
-    frm_Dorvak& fenster = fenster_oeffnen();
+    frm_Dorvak& fenster = tisch_->oeffnen();
     const QImage bild = flaechenbild();
     if (gezeichnet)
         QVERIFY(farbe_nahe(bild, twips, lila));
@@ -535,27 +510,27 @@ void TestHauptfenster::feld_behaelt_farbe_im_fokus() {
     QFETCH(QString, weg);
     QFETCH(QColor, gefaerbt);
     QFETCH(QColor, farbe);
-    fenster_oeffnen();
+    tisch_->oeffnen();
     if (gefaerbt.isValid())
-        fenster_->feld_faerben(nummer, rgb(static_cast<std::uint8_t>(gefaerbt.red()),
-                                           static_cast<std::uint8_t>(gefaerbt.green()),
-                                           static_cast<std::uint8_t>(gefaerbt.blue())));
+        tisch_->fenster->feld_faerben(nummer, rgb(static_cast<std::uint8_t>(gefaerbt.red()),
+                                                  static_cast<std::uint8_t>(gefaerbt.green()),
+                                                  static_cast<std::uint8_t>(gefaerbt.blue())));
 
     if (weg == "maus") {
-        QTest::mouseClick(&feld(nummer), Qt::LeftButton);
+        QTest::mouseClick(&tisch_->feld(nummer), Qt::LeftButton);
     } else if (weg == "pfeil") {
-        feld(nummer - 1).setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&feld(nummer - 1), Qt::Key_Right);
+        tisch_->feld(nummer - 1).setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&tisch_->feld(nummer - 1), Qt::Key_Right);
     } else {
-        feld(nummer).setFocus(Qt::TabFocusReason);
+        tisch_->feld(nummer).setFocus(Qt::TabFocusReason);
         if (weg == "leertaste")
-            QTest::keyClick(&feld(nummer), Qt::Key_Space);
+            QTest::keyClick(&tisch_->feld(nummer), Qt::Key_Space);
     }
-    QTRY_VERIFY(feld(nummer).hasFocus());
-    const QImage mit_fokus = feld(nummer).grab().toImage();
-    kind<QPushButton>(*fenster_, QStringLiteral("cmd_wuerfeln")).setFocus();
-    QVERIFY(!feld(nummer).hasFocus());
-    const QImage ohne_fokus = feld(nummer).grab().toImage();
+    QTRY_VERIFY(tisch_->feld(nummer).hasFocus());
+    const QImage mit_fokus = tisch_->feld(nummer).grab().toImage();
+    kind<QPushButton>(*tisch_->fenster, QStringLiteral("cmd_wuerfeln")).setFocus();
+    QVERIFY(!tisch_->feld(nummer).hasFocus());
+    const QImage ohne_fokus = tisch_->feld(nummer).grab().toImage();
 
     // Inside the outline the field keeps its exact colour, focused or not; the outline
     // alone tells the focus.
@@ -586,7 +561,7 @@ void TestHauptfenster::faktor() {
     QFETCH(int, q1);
     QFETCH(int, q2);
     QFETCH(QString, ergebnis);
-    frm_Dorvak& fenster = fenster_oeffnen();
+    frm_Dorvak& fenster = tisch_->oeffnen();
     kind<QAction>(fenster, QStringLiteral("mnu_F2")).trigger();
     kind<QAction>(fenster, QStringLiteral("mnu_F%1").arg(eintrag)).trigger();
 
@@ -613,7 +588,7 @@ void TestHauptfenster::warten_data() {
 void TestHauptfenster::warten() {
     QFETCH(qint64, nanosekunden);
     QFETCH(qint64, mindestens_ms);
-    frm_Dorvak& fenster = fenster_oeffnen();
+    frm_Dorvak& fenster = tisch_->oeffnen();
     bool gelaufen = false;
     QTimer::singleShot(0, this, [&] { gelaufen = true; });
 
@@ -633,11 +608,11 @@ void TestHauptfenster::warten() {
 }
 
 void TestHauptfenster::modales_fenster_haelt_das_blinken_an() {
-    frm_Dorvak& fenster = fenster_oeffnen(echte_uhr_);
+    frm_Dorvak& fenster = tisch_->oeffnen(echte_uhr_);
     const auto farben = [this] {
         std::array<QColor, anzahl_felder> f;
         for (int i = 0; i < anzahl_felder; ++i)
-            f[static_cast<std::size_t>(i)] = feld(i).farbe();
+            f[static_cast<std::size_t>(i)] = tisch_->feld(i).farbe();
         return f;
     };
     std::array<QColor, anzahl_felder> beim_oeffnen;
@@ -675,11 +650,11 @@ void TestHauptfenster::beenden_speichert_data() {
 void TestHauptfenster::beenden_speichert() {
     QFETCH(QString, weg);
     QFETCH(bool, datei_loeschen);
-    frm_Dorvak& fenster = fenster_oeffnen();
+    frm_Dorvak& fenster = tisch_->oeffnen();
     spielen(10, 40, 45);
     QCOMPARE(fenster.zaehler().gewonnene_partien, Zaehler{1});
     if (datei_loeschen)
-        QVERIFY(std::filesystem::remove(pfad()));
+        QVERIFY(std::filesystem::remove(tisch_->pfad()));
 
     if (weg == "schliessen") {
         fenster.close();
@@ -695,11 +670,11 @@ void TestHauptfenster::beenden_speichert() {
     }
 
     QTRY_VERIFY(!fenster.isVisible());
-    QCOMPARE(dateiinhalt(pfad()), statistik_text(fenster.zaehler()));
+    QCOMPARE(dateiinhalt(tisch_->pfad()), statistik_text(fenster.zaehler()));
 }
 
 void TestHauptfenster::beenden_schliesst_offene_fenster_neueste_zuerst() {
-    frm_Dorvak& fenster = fenster_oeffnen();
+    frm_Dorvak& fenster = tisch_->oeffnen();
     QStringList geschlossen;
     QDialog aelter(&fenster);
     QDialog neuer(&aelter);
@@ -713,13 +688,13 @@ void TestHauptfenster::beenden_schliesst_offene_fenster_neueste_zuerst() {
 
     QCOMPARE(geschlossen, QStringList({"neuer", "älter"}));
     QVERIFY(!fenster.isVisible());
-    QCOMPARE(dateiinhalt(pfad()), statistik_text(fenster.zaehler()));
+    QCOMPARE(dateiinhalt(tisch_->pfad()), statistik_text(fenster.zaehler()));
 }
 
 void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
     const Spielstatistik gespeichert{3, 4, 5, 12};
-    QVERIFY(statistik_schreiben(pfad(), gespeichert));
-    frm_Dorvak& fenster = fenster_oeffnen(echte_uhr_);
+    QVERIFY(statistik_schreiben(tisch_->pfad(), gespeichert));
+    frm_Dorvak& fenster = tisch_->oeffnen(echte_uhr_);
     QString phase;
     QTimer::singleShot(150, &fenster, [&] {
         phase = text("lbl_gew");
@@ -734,25 +709,25 @@ void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
     QCOMPARE(phase, QStringLiteral("Spieler"));
     QCOMPARE(text("lbl_gew"), QStringLiteral("Spieler"));
     QVERIFY(fenster.zaehler() == gespeichert);
-    QCOMPARE(dateiinhalt(pfad()), statistik_text(gespeichert));
+    QCOMPARE(dateiinhalt(tisch_->pfad()), statistik_text(gespeichert));
 }
 
 void TestHauptfenster::dateifehler_werden_gemeldet() {
     // A directory in the file's place can be neither read nor replaced.
-    QVERIFY(std::filesystem::create_directory(pfad()));
-    const QString ort = "„Dorvak_.dat“ im Ordner „" + ordner_->path() + "“";
-    const Meldung lesen = meldung_bei([&] { fenster_oeffnen(); });
+    QVERIFY(std::filesystem::create_directory(tisch_->pfad()));
+    const QString ort = "„Dorvak_.dat“ im Ordner „" + tisch_->ordner.path() + "“";
+    const Meldung lesen = meldung_bei([&] { tisch_->oeffnen(); });
     QVERIFY2(lesen.text.startsWith("Die Statistikdatei " + ort + " konnte nicht gelesen werden: "),
              qPrintable(lesen.text));
     QVERIFY(lesen.fenster_sichtbar);
-    QVERIFY(fenster_->zaehler() == Spielstatistik{});
+    QVERIFY(tisch_->fenster->zaehler() == Spielstatistik{});
 
-    const Meldung speichern = meldung_bei([&] { fenster_->close(); });
+    const Meldung speichern = meldung_bei([&] { tisch_->fenster->close(); });
     QVERIFY2(speichern.text.startsWith("Die Statistik konnte nicht in der Datei " + ort +
                                        " gespeichert werden: "),
              qPrintable(speichern.text));
     QVERIFY(speichern.fenster_sichtbar);
-    QVERIFY(!fenster_->isVisible());
+    QVERIFY(!tisch_->fenster->isVisible());
 }
 
 QTEST_MAIN(TestHauptfenster)

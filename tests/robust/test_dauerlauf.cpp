@@ -6,6 +6,9 @@
 //
 // The seed is printed first; DORVAK_DAUERLAUF_SAAT=<seed> replays a run and
 // DORVAK_DAUERLAUF_EREIGNISSE=<n> sets its length.
+#include "tests/stuetze/spieltisch.h"
+#include "tests/stuetze/testdateien.h"
+
 #include "info_pages/infoseiten.h"
 #include "main_window/frm_dorvak.h"
 #include "main_window/zahlenfeld.h"
@@ -23,7 +26,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -37,8 +39,6 @@
 #include <memory>
 #include <random>
 #include <sstream>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -73,23 +73,6 @@ class Losquelle final : public Zufallsquelle {
     Los los_;
 };
 
-// Moves on at every look, nearly always past a flash's end, so a roll runs without waiting;
-// now and then 1 ms short of it, so that the window really waits in its own event loop.
-class Sprunguhr final : public Uhr {
-  public:
-    explicit Sprunguhr(std::uint64_t saat) : los_(saat) {}
-    std::chrono::nanoseconds jetzt() override {
-        ++blicke;
-        zeit_ += los_.promille(20) ? blinkdauer - 1ms : blinkdauer + 1ms;
-        return zeit_;
-    }
-    long blicke = 0;
-
-  private:
-    Los los_;
-    std::chrono::nanoseconds zeit_{};
-};
-
 std::string dateiinhalt(const std::filesystem::path& pfad) {
     std::ifstream datei(pfad, std::ios::binary);
     std::ostringstream inhalt;
@@ -119,9 +102,8 @@ class TestDauerlauf : public QObject {
     void zufaelliges_spiel();
 
   private:
-    std::filesystem::path pfad() const { return ordner_->filePath("Dorvak_.dat").toStdString(); }
     template <typename T> T* kind(const char* name) const {
-        T* gefunden = fenster_->findChild<T*>(QLatin1String(name));
+        T* gefunden = tisch_->fenster->findChild<T*>(QLatin1String(name));
         if (!gefunden)
             qFatal("%s not found", name);
         return gefunden;
@@ -153,12 +135,10 @@ class TestDauerlauf : public QObject {
     void pruefen();
     void wurf_abrechnen();
 
-    std::unique_ptr<QTemporaryDir> ordner_;
+    std::unique_ptr<Spieltisch> tisch_; // the folder and the window of each session
     std::unique_ptr<Los> los_;
     std::unique_ptr<Losquelle> quelle_;
-    std::unique_ptr<Sprunguhr> uhr_;
-    std::unique_ptr<Statistikdatei> statistik_; // outlives the window
-    std::unique_ptr<frm_Dorvak> fenster_;
+    std::unique_ptr<ZufallsSprungUhr> uhr_;
     QTimer stoerer_;
     bool aktion_anhaengig_ = false;
     long letzter_blick_ = -1;
@@ -200,11 +180,10 @@ void TestDauerlauf::zufaelliges_spiel() {
                 soll_);
     std::fflush(stdout);
 
-    ordner_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(ordner_->isValid());
+    tisch_ = std::make_unique<Spieltisch>();
     los_ = std::make_unique<Los>(saat);
     quelle_ = std::make_unique<Losquelle>(saat ^ 0x5eed'd1ce);
-    uhr_ = std::make_unique<Sprunguhr>(saat ^ 0x5eed'c10c);
+    uhr_ = std::make_unique<ZufallsSprungUhr>(saat ^ 0x5eed'c10c);
     connect(&stoerer_, &QTimer::timeout, this, &TestDauerlauf::takt);
     stoerer_.start(0);
 
@@ -252,17 +231,13 @@ void TestDauerlauf::zufaelliges_spiel() {
 }
 
 void TestDauerlauf::sitzung_beginnen() {
-    statistik_ = std::make_unique<Statistikdatei>(pfad());
-    fenster_ = std::make_unique<frm_Dorvak>(*quelle_, *uhr_, *statistik_);
-    fenster_->show();
-    if (!QTest::qWaitForWindowExposed(fenster_.get()))
-        qFatal("main window not exposed");
+    tisch_->oeffnen(*quelle_, *uhr_);
     sitzung_endet_ = false;
     ++sitzungen_;
     if (sitzungen_ == 1) {
         datei_erwartet_ = statistik_text({});
-    } else if (!(fenster_->zaehler() == gespeichert_)) {
-        verletzt("the new session read " + als_text(fenster_->zaehler()) +
+    } else if (!(tisch_->fenster->zaehler() == gespeichert_)) {
+        verletzt("the new session read " + als_text(tisch_->fenster->zaehler()) +
                  ", the last one saved " + als_text(gespeichert_));
     }
     pruefen();
@@ -273,7 +248,7 @@ void TestDauerlauf::sitzung_beenden() {
     ende_pruefen();
     if (!verletzung_.isEmpty())
         return;
-    fenster_.reset();
+    tisch_->sitzung_beenden();
     const QWidgetList uebrig = QApplication::topLevelWidgets();
     if (!uebrig.isEmpty())
         verletzt(QStringLiteral("%1 windows outlive their main window").arg(uebrig.size()));
@@ -281,18 +256,17 @@ void TestDauerlauf::sitzung_beenden() {
 }
 
 void TestDauerlauf::ende_pruefen() {
-    if (fenster_->isVisible())
+    if (tisch_->fenster->isVisible())
         verletzt("the main window is still shown after its end");
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
             verletzt("a window stays open after the end: " + w->windowTitle());
-    if (!(fenster_->zaehler() == gespeichert_))
+    if (!(tisch_->fenster->zaehler() == gespeichert_))
         verletzt("the counters changed after the end");
     pruefen();
-    const QStringList eintraege =
-        QDir(ordner_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    if (eintraege != QStringList{QStringLiteral("Dorvak_.dat")})
-        verletzt("the folder holds " + eintraege.join(", "));
+    const QStringList im_ordner = eintraege(tisch_->ordner.path());
+    if (im_ordner != QStringList{QStringLiteral("Dorvak_.dat")})
+        verletzt("the folder holds " + im_ordner.join(", "));
 }
 
 void TestDauerlauf::ereignis_zwischen_wuerfen() {
@@ -314,7 +288,7 @@ void TestDauerlauf::ereignis_zwischen_wuerfen() {
 }
 
 void TestDauerlauf::takt() {
-    if (!fenster_ || aktion_anhaengig_)
+    if (!tisch_ || !tisch_->fenster || aktion_anhaengig_)
         return;
     QWidget* oben = QApplication::activeModalWidget();
     if (sitzung_endet_) {
@@ -325,7 +299,7 @@ void TestDauerlauf::takt() {
         }
         return;
     }
-    const bool wurf = fenster_->zustand().wurf_laeuft;
+    const bool wurf = tisch_->fenster->zustand().wurf_laeuft;
     if (wurf) {
         const int ebenen = QThread::currentThread()->loopLevel();
         if (ebenen > tiefe_) {
@@ -358,7 +332,7 @@ void TestDauerlauf::takt() {
     aktion_anhaengig_ = true;
     QTimer::singleShot(0, this, [this] {
         aktion_anhaengig_ = false;
-        if (fenster_ && !sitzung_endet_ && verletzung_.isEmpty())
+        if (tisch_->fenster && !sitzung_endet_ && verletzung_.isEmpty())
             ereignis_von_innen();
     });
 }
@@ -374,7 +348,7 @@ void TestDauerlauf::ereignis_von_innen() {
         im_statistikfenster(*statistik);
     } else if (auto* seite = dynamic_cast<Infoseite*>(oben)) {
         in_infoseite(*seite);
-    } else if (!oben && fenster_->zustand().wurf_laeuft) {
+    } else if (!oben && tisch_->fenster->zustand().wurf_laeuft) {
         im_wurf();
     } else {
         return;
@@ -442,7 +416,7 @@ void TestDauerlauf::feld_klicken() {
 
 void TestDauerlauf::wuerfeln_klicken() {
     zaehlen(QStringLiteral("Würfeln"));
-    const Spielzustand& z = fenster_->zustand();
+    const Spielzustand& z = tisch_->fenster->zustand();
     if (!z.wahl_offen && !z.wurf_laeuft) {
         wurf_offen_ = true;
         zahl_im_wurf_ = z.ged_Zahl;
@@ -453,13 +427,13 @@ void TestDauerlauf::wuerfeln_klicken() {
 
 void TestDauerlauf::menue(const QString& name) {
     zaehlen(name);
-    fenster_->findChild<QAction*>(name)->trigger();
+    tisch_->fenster->findChild<QAction*>(name)->trigger();
 }
 
 void TestDauerlauf::modal_menue(const QString& name, const QString& fenstername) {
     zaehlen(name);
     stapel_.append(fenstername);
-    fenster_->findChild<QAction*>(name)->trigger();
+    tisch_->fenster->findChild<QAction*>(name)->trigger();
     stapel_.removeLast();
 }
 
@@ -470,19 +444,19 @@ void TestDauerlauf::beenden(bool ueber_menue) {
     if (ueber_menue)
         kind<QAction>("mnu_exit")->trigger();
     else
-        fenster_->close();
-    gespeichert_ = fenster_->zaehler();
+        tisch_->fenster->close();
+    gespeichert_ = tisch_->fenster->zaehler();
     datei_erwartet_ = statistik_text(gespeichert_);
 }
 
 void TestDauerlauf::zaehlen(const QString& ereignis) {
     ++ereignisse_;
-    const bool wurf = fenster_->zustand().wurf_laeuft;
+    const bool wurf = tisch_->fenster->zustand().wurf_laeuft;
     im_wurf_ += wurf;
     verlauf_.push_back(
         QStringLiteral("%1 %2%3 [%4]")
             .arg(ereignisse_)
-            .arg(ereignis, wurf ? " (in a roll)" : "", als_text(fenster_->zaehler())));
+            .arg(ereignis, wurf ? " (in a roll)" : "", als_text(tisch_->fenster->zaehler())));
     if (verlauf_.size() > 25)
         verlauf_.pop_front();
 }
@@ -512,7 +486,7 @@ void TestDauerlauf::wurf_abrechnen() {
         if (!sitzung_endet_)
             verletzt("a roll stopped without an end, showing " + ergebnis);
     }
-    const Spielstatistik& ist = fenster_->zaehler();
+    const Spielstatistik& ist = tisch_->fenster->zaehler();
     if (!gleiche_ergebnisse(ist, erwartet))
         verletzt(
             QStringLiteral("a %1 roll (%2) left the counters at %3 instead of %4")
@@ -526,7 +500,7 @@ void TestDauerlauf::wurf_abrechnen() {
     }
 
     // The board shows who owns each field: a click meanwhile must not have reset it.
-    const Spielzustand& z = fenster_->zustand();
+    const Spielzustand& z = tisch_->fenster->zustand();
     const auto* felder = kind<QButtonGroup>("cmd_Zahlenfelder");
     const auto als_farbe = [](Farbe f) { return QColor(f.rot, f.gruen, f.blau); };
     for (int f = 0; fertig && f < anzahl_felder; ++f) {
@@ -560,7 +534,7 @@ void TestDauerlauf::wurf_abrechnen() {
 }
 
 void TestDauerlauf::pruefen() {
-    const Spielzustand& z = fenster_->zustand();
+    const Spielzustand& z = tisch_->fenster->zustand();
     if (wurf_offen_ && !z.wurf_laeuft)
         wurf_abrechnen();
     if (wurf_offen_ && (z.ged_Zahl != zahl_im_wurf_ ||
@@ -568,8 +542,9 @@ void TestDauerlauf::pruefen() {
         verletzt(QStringLiteral("the player's number changed from %1 to %2 during the roll")
                      .arg(zahl_im_wurf_)
                      .arg(kind<QLineEdit>("txt_ged_Zahl")->text()));
-    if (!wurf_offen_ && !gleiche_ergebnisse(fenster_->zaehler(), modell_))
-        verletzt("the counters are " + als_text(fenster_->zaehler()) + " instead of " + als_text(modell_));
+    if (!wurf_offen_ && !gleiche_ergebnisse(tisch_->fenster->zaehler(), modell_))
+        verletzt("the counters are " + als_text(tisch_->fenster->zaehler()) + " instead of " +
+                 als_text(modell_));
 
     // A field belongs to the player or to the dice, never to both: the player's region
     // stops short of the dice numbers' range, which the dice' region never leaves.
@@ -587,7 +562,7 @@ void TestDauerlauf::pruefen() {
                          .arg(hi));
     }
 
-    const std::string inhalt = dateiinhalt(pfad());
+    const std::string inhalt = dateiinhalt(tisch_->pfad());
     static const QRegularExpression vier_zeilen(QStringLiteral("\\A(-?[0-9]+\r\n){4}\\z"));
     if (!vier_zeilen.match(QString::fromStdString(inhalt)).hasMatch())
         verletzt("the file is not four CR LF lines: " +
@@ -610,14 +585,14 @@ void TestDauerlauf::pruefen() {
                              .toLongLong();
         const Spielstatistik als_statistik{gezeigt[0], gezeigt[1], gezeigt[2], gezeigt[3]};
         if (gezeigt[3] != gezeigt[0] + gezeigt[1] + gezeigt[2] ||
-            !gleiche_ergebnisse(als_statistik, fenster_->zaehler()))
+            !gleiche_ergebnisse(als_statistik, tisch_->fenster->zaehler()))
             verletzt("the statistics window shows " + als_text(als_statistik) + " for " +
-                     als_text(fenster_->zaehler()));
+                     als_text(tisch_->fenster->zaehler()));
     }
 
     const QList<QAction*> angehakt = [this] {
         QList<QAction*> liste;
-        for (QAction* a : fenster_->findChildren<QAction*>())
+        for (QAction* a : tisch_->fenster->findChildren<QAction*>())
             if (a->isChecked())
                 liste << a;
         return liste;
@@ -634,7 +609,7 @@ void TestDauerlauf::pruefen() {
                      QApplication::activeModalWidget()->windowTitle());
         // The statistics window stays loaded after "OK"; a page goes once it is left.
         int statistikfenster = 0;
-        for (QDialog* fenster : fenster_->findChildren<QDialog*>()) {
+        for (QDialog* fenster : tisch_->fenster->findChildren<QDialog*>()) {
             if (dynamic_cast<frm_Statistik*>(fenster))
                 ++statistikfenster;
             else

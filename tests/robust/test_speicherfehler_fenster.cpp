@@ -4,11 +4,11 @@
 // behind, and the next save succeeds once the fault is gone.
 #include "stoerung.h"
 
-#include "main_window/frm_dorvak.h"
-#include "stats/datei/dateizugriff.h"
-#include "stats/datei/statistikdatei.h"
-#include "stats/fenster/frm_statistik.h"
+#include "tests/stuetze/spieltisch.h"
 #include "tests/stuetze/testdateien.h"
+
+#include "stats/datei/dateizugriff.h"
+#include "stats/fenster/frm_statistik.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -98,47 +97,39 @@ class TestSpeicherfehlerFenster : public QObject {
     void speicherfehler_im_fenster();
 
   private:
-    QString pfad() const { return ordner_->filePath(QStringLiteral("Dorvak_.dat")); }
+    QString pfad() const { return QString::fromStdString(tisch_->pfad().string()); }
     frm_Dorvak& sitzung_beginnen();
     Stand stand() const;
 
-    std::unique_ptr<QTemporaryDir> ordner_;
-    UhrzeitZufallsquelle quelle_;
-    MonotoneUhr uhr_;
-    std::unique_ptr<Statistikdatei> statistik_; // outlives the window
-    std::unique_ptr<frm_Dorvak> fenster_;
+    std::unique_ptr<Spieltisch> tisch_;
     std::unique_ptr<Spieler> spieler_;
 };
 
 void TestSpeicherfehlerFenster::init() {
-    ordner_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(ordner_->isValid());
+    tisch_ = std::make_unique<Spieltisch>();
     spieler_ = std::make_unique<Spieler>();
 }
 
 void TestSpeicherfehlerFenster::cleanup() {
-    fenster_.reset();
+    tisch_.reset();
     spieler_.reset();
-    ordner_.reset();
 }
 
-// A new session on the folder; a failure to read the file at the start is answered, and
-// only what follows is kept.
+// A new session on the folder. A file that cannot be read is told once the window shows;
+// that message is answered, and only what follows is kept.
 frm_Dorvak& TestSpeicherfehlerFenster::sitzung_beginnen() {
-    fenster_.reset();
-    statistik_ = std::make_unique<Statistikdatei>(pfad().toStdString());
-    fenster_ = std::make_unique<frm_Dorvak>(quelle_, uhr_, *statistik_);
-    fenster_->show();
-    if (!QTest::qWaitForWindowExposed(fenster_.get()))
-        qFatal("main window not exposed");
-    QTest::qWait(20);
     spieler_->meldungen.clear();
-    return *fenster_;
+    frm_Dorvak& fenster = tisch_->oeffnen();
+    if (tisch_->statistik->ladebericht().etwas_zu_sagen() &&
+        !QTest::qWaitFor([this] { return !spieler_->meldungen.isEmpty(); }, 10000))
+        qWarning("die Meldung, dass die Datei nicht zu lesen war, kam nicht");
+    spieler_->meldungen.clear();
+    return fenster;
 }
 
 Stand TestSpeicherfehlerFenster::stand() const {
     return {inhalt_von(QFileInfo(pfad()).isDir() ? pfad() + "/inhalt" : pfad()),
-            eintraege(ordner_->path())};
+            eintraege(tisch_->ordner.path())};
 }
 
 void TestSpeicherfehlerFenster::speicherfehler_im_fenster_data() {
@@ -187,7 +178,7 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
         ort == "Ende" ? QMessageBox::Critical : QMessageBox::Warning,
         QStringLiteral("Die Statistik konnte nicht in der Datei „Dorvak_.dat“ im Ordner „%1“ "
                        "gespeichert werden: %2.")
-            .arg(ordner_->path(), grund)};
+            .arg(tisch_->ordner.path(), grund)};
     // A lasting fault fails every save while it lasts, not only the first.
     const int versuche = stoerung.anzahl == immer || verzeichnis_im_weg ? 2 : 1;
 
@@ -217,9 +208,8 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
         frm_Dorvak& fenster = sitzung_beginnen();
         fenster.close();
         QCOMPARE(spieler_->meldungen.size(), 0);
-        QCOMPARE(inhalt_von(pfad()),
-                 QByteArray::fromStdString(statistik_text(fenster.zaehler())));
-        QCOMPARE(eintraege(ordner_->path()), nur_die_datei);
+        QCOMPARE(inhalt_von(pfad()), QByteArray::fromStdString(statistik_text(fenster.zaehler())));
+        QCOMPARE(eintraege(tisch_->ordner.path()), nur_die_datei);
         return;
     }
 
