@@ -6,16 +6,13 @@
 // sleeping process at all.
 #include "messung.h"
 
+#include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCommandLineParser>
-#include <QDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 #include <thread>
@@ -57,16 +54,17 @@ class Messfenster final : public frm_Dorvak {
     void statistik_zeigen() override {
         ende_wand = bench::monoton();
         ende_cpu = bench::prozess_cpu();
-        // Posted before the window's own loop starts, so it runs once the window is up.
-        QTimer::singleShot(0, this, [] {
-            auto* fenster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            auto* ok =
-                fenster ? fenster->findChild<QPushButton*>(QStringLiteral("cmd_OK")) : nullptr;
-            if (!ok)
-                qFatal("the statistics window did not open");
-            ok->click();
+        // "OK" at the first look; the window's activation is not awaited, as on xcb without a
+        // window manager it may never come.
+        Modalantwort ok([](QWidget& fenster) {
+            auto* knopf = fenster.findChild<QPushButton*>(QStringLiteral("cmd_OK"));
+            if (knopf)
+                knopf->click();
+            return knopf != nullptr;
         });
         frm_Dorvak::statistik_zeigen();
+        if (ok.beantwortet() == 0)
+            qFatal("the statistics window was not answered: %s", qPrintable(ok.bericht()));
     }
 
     std::vector<double> gelbzeiten_ms;

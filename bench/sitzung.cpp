@@ -4,6 +4,7 @@
 //   bench_sitzung [--spiele N]
 #include "messung.h"
 
+#include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
 #include "core/zufallsquelle.h"
@@ -12,11 +13,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCommandLineParser>
-#include <QDialog>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -35,17 +35,20 @@ class Sitzung : public QObject {
         if (!felder_ || !wuerfeln_)
             qFatal("board or Würfeln button not found");
         anfang_ = gezaehlt(fenster.zaehler());
-        // The statistics window opens modally at the end of every roll; "OK" hides it.
-        ok_druecken_.setInterval(0);
-        connect(&ok_druecken_, &QTimer::timeout, this, [] {
-            if (auto* fenster = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                if (auto* ok = fenster->findChild<QPushButton*>(QStringLiteral("cmd_OK")))
-                    ok->click();
-        });
     }
 
     void starten() {
-        ok_druecken_.start();
+        // The statistics window opens modally at the end of every roll; "OK" hides it at the
+        // first look, which comes at once. On xcb without a window manager it may never
+        // become the active window, so its activation is not awaited.
+        ok_druecken_.emplace(
+            [](QWidget& fenster) {
+                auto* ok = fenster.findChild<QPushButton*>(QStringLiteral("cmd_OK"));
+                if (ok)
+                    ok->click();
+                return ok != nullptr;
+            },
+            Modalantwort::Anzahl::alle, std::chrono::seconds{10}, std::chrono::milliseconds{0});
         QTimer::singleShot(0, this, &Sitzung::naechstes_spiel);
     }
 
@@ -68,7 +71,7 @@ class Sitzung : public QObject {
             QTimer::singleShot(0, this, &Sitzung::naechstes_spiel);
             return;
         }
-        ok_druecken_.stop();
+        ok_druecken_.reset();
         melden();
         QCoreApplication::quit();
     }
@@ -97,7 +100,7 @@ class Sitzung : public QObject {
     Zaehler anfang_ = 0;
     QButtonGroup* felder_ = nullptr;
     QPushButton* wuerfeln_ = nullptr;
-    QTimer ok_druecken_;
+    std::optional<Modalantwort> ok_druecken_;
     std::mt19937 zufall_{20240601}; // the same choices of field in every run
     std::uniform_int_distribution<int> feld_{0, anzahl_felder - 1};
     long rss_bezug_kib_ = 0;

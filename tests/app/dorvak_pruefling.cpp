@@ -12,6 +12,7 @@
 // MELDUNG s text (a message box, s = 1 when the main window was visible), STATISTIK g v r s
 // (the statistics window's counts), SPITZE_KIB n (peak resident memory once the loop ended).
 #include "app/start.h"
+#include "tests/stuetze/modal.h"
 #include "tests/stuetze/skript_zufallsquelle.h"
 
 #include "info_pages/infoseiten.h"
@@ -29,6 +30,7 @@
 #include <QWindow>
 
 #include <iostream>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -65,13 +67,21 @@ class Treiber : public QObject {
         : quelle_(quelle), auftrag_(std::move(auftrag)) {
         connect(&takt_, &QTimer::timeout, this, &Treiber::pruefen);
         takt_.start(10);
+        // Answered even before the main window shows, so a box that comes too early is
+        // reported.
+        if (datei())
+            meldungen_.emplace(fuer<QMessageBox>([this](QMessageBox& box) { melden(box); }),
+                               Modalantwort::Anzahl::alle);
     }
 
   private:
     // Pending events, such as the load warning a shown window posts, have run by then.
     static constexpr int takte_nach_dem_zeigen = 5;
 
+    bool datei() const { return auftrag_.value(0) == QLatin1String("datei"); }
     void pruefen();
+    void sichtbarkeit_melden(frm_Dorvak& fenster);
+    void melden(QMessageBox& box);
     void ende_pruefen(frm_Dorvak& fenster, QWidget* modal);
     void datei_pruefen(frm_Dorvak& fenster, QWidget* modal);
     void zustand_herstellen(frm_Dorvak& fenster);
@@ -83,6 +93,8 @@ class Treiber : public QObject {
     SkriptZufallsquelle& quelle_;
     QStringList auftrag_;
     QTimer takt_;
+    std::optional<Modalantwort> meldungen_;
+    bool gezeigt_ = false;
     int takte_ = 0;
     int schritt_ = 0;
 };
@@ -91,24 +103,32 @@ void Treiber::pruefen() {
     frm_Dorvak* fenster = hauptfenster();
     if (!fenster)
         return;
-    if (fenster->isVisible() && takte_++ == 0)
-        zeile(QStringLiteral("GEZEIGT"));
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool datei = auftrag_.value(0) == QLatin1String("datei");
-    // Answered even before the main window shows, so a box that comes too early is reported.
-    if (auto* box = qobject_cast<QMessageBox*>(modal); box && datei) {
-        zeile(QStringLiteral("MELDUNG %1 %2")
-                  .arg(fenster->isVisible() ? 1 : 0)
-                  .arg(box->text().simplified()));
-        box->accept();
-        return;
-    }
+    sichtbarkeit_melden(*fenster);
     if (!fenster->isVisible())
         return;
-    if (datei)
-        datei_pruefen(*fenster, modal);
-    else
+    ++takte_;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!datei())
         ende_pruefen(*fenster, modal);
+    else if (!qobject_cast<QMessageBox*>(modal)) // a box waits for its answer
+        datei_pruefen(*fenster, modal);
+}
+
+void Treiber::sichtbarkeit_melden(frm_Dorvak& fenster) {
+    if (!gezeigt_ && fenster.isVisible()) {
+        gezeigt_ = true;
+        zeile(QStringLiteral("GEZEIGT"));
+    }
+}
+
+void Treiber::melden(QMessageBox& box) {
+    frm_Dorvak* fenster = hauptfenster();
+    if (fenster)
+        sichtbarkeit_melden(*fenster);
+    zeile(QStringLiteral("MELDUNG %1 %2")
+              .arg(fenster && fenster->isVisible() ? 1 : 0)
+              .arg(box.text().simplified()));
+    box.accept();
 }
 
 void Treiber::ende_pruefen(frm_Dorvak& fenster, QWidget* modal) {

@@ -1,12 +1,13 @@
 // The rules page and the dice page: the shape of their texts, how they print, and that
 // they open modally and are gone once closed.
+#include "tests/stuetze/modal.h"
+
 #include "info_pages/infoseiten.h"
 #include "info_pages/seitentexte.h"
 
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -201,27 +202,18 @@ void TestInfoseiten::zeigen() {
     haupt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&haupt));
     QPointer<QDialog> seite;
-    bool gezeigt = false;
     QSize groesse;
-    int versuche = 0;
-    QTimer abfrage;
-    abfrage.setInterval(10);
-    connect(&abfrage, &QTimer::timeout, [&] {
-        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (modal || ++versuche > 500)
-            abfrage.stop();
-        if (modal) {
-            seite = modal;
-            gezeigt = true;
-            groesse = modal->size();
-            QCOMPARE(modal->parentWidget(), &haupt);
-            schliessen(modal);
-        }
-    });
-    abfrage.start();
-    zeigen(&haupt);
+    QWidget* eltern = nullptr;
+    const QString bericht =
+        modal_bedienen([&] { zeigen(&haupt); }, fuer<QDialog>([&](QDialog& modal) {
+                           seite = &modal;
+                           groesse = modal.size();
+                           eltern = modal.parentWidget();
+                           schliessen(&modal);
+                       }));
 
-    QVERIFY2(gezeigt, "no page was shown modally");
+    QCOMPARE(bericht, QString());
+    QCOMPARE(eltern, &haupt);
     QCOMPARE(groesse, twips / 15);
     QTRY_VERIFY(seite.isNull()); // unloaded once closed
     QVERIFY(haupt.findChildren<QDialog*>().isEmpty());

@@ -1,6 +1,9 @@
 // A field's tooltip gives its odds under the factor now chosen, in the locale's numbers; it
 // follows a change of factor at once and never shows while a roll runs.
+#include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
+
+#include "stats/fenster/frm_statistik.h"
 
 #include <QAction>
 #include <QHelpEvent>
@@ -89,15 +92,12 @@ void TestFeldchancen::kein_tooltip_im_wurf() {
         war_weg_im_wurf = !QToolTip::isVisible();
         gezeigt_im_wurf = tooltip_anfragen(tisch_->feld(30));
     });
-    QTimer antworten;
-    connect(&antworten, &QTimer::timeout, this, [] {
-        if (auto* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    antworten.start(10);
+    Modalantwort statistik(fuer<frm_Statistik>([](frm_Statistik& f) { f.close(); }),
+                           Modalantwort::Anzahl::alle);
     tisch_->quelle.zahlen(40, 45);
     QTest::mouseClick(&kind<QPushButton>(*tisch_->fenster, QStringLiteral("cmd_wuerfeln")),
                       Qt::LeftButton);
+    QVERIFY2(statistik.bericht().isEmpty(), qPrintable(statistik.bericht()));
     QVERIFY(im_wurf);
     QVERIFY(war_weg_im_wurf);
     QVERIFY(!gezeigt_im_wurf);

@@ -1,5 +1,6 @@
 // The main window as the player meets it: layout, clicks, pixels of the board, the emblem
 // and the dice, the factor menu, the flash's wait and every way of ending.
+#include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
 #include "fensterbasis/twips.h"
@@ -8,6 +9,7 @@
 #include "main_window/zeichenflaeche.h"
 #include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
+#include "stats/fenster/frm_statistik.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -150,7 +152,7 @@ class TestHauptfenster : public QObject {
         QString text;
         bool fenster_sichtbar = false; // the main window, when the box appeared
     };
-    // Runs `ausloesen` and answers the message box it shows.
+    // Runs `ausloesen` and answers the message box it shows, at once or after it returns.
     Meldung meldung_bei(const std::function<void()>& ausloesen);
 
     std::optional<Spieltisch> tisch_; // a fresh one for each test
@@ -170,19 +172,13 @@ void TestHauptfenster::cleanup() {
 void TestHauptfenster::spielen(int p, int q1, int q2) {
     QTest::mouseClick(&tisch_->feld(p), Qt::LeftButton);
     tisch_->quelle.zahlen(q1, q2);
-    // A finished roll shows the statistics window modally; it is left as soon as it is the
-    // active window, so that the click returns and no late activation of it is still on its
-    // way to steal the keyboard afterwards. Windows a test opens itself carry the property
-    // "vom_test".
-    QTimer antworten;
-    connect(&antworten, &QTimer::timeout, this, [] {
-        auto* fenster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (fenster && !fenster->property("vom_test").toBool() && fenster->isActiveWindow())
-            fenster->accept();
-    });
-    antworten.start(10);
+    // A finished roll shows the statistics window modally; "OK" leaves it, so the click
+    // returns. A roll that is ended shows none.
+    Modalantwort statistik(fuer<frm_Statistik>([](frm_Statistik& f) { f.accept(); }),
+                           Modalantwort::Anzahl::alle);
     QTest::mouseClick(&kind<QPushButton>(*tisch_->fenster, QStringLiteral("cmd_wuerfeln")),
                       Qt::LeftButton);
+    QVERIFY2(statistik.bericht().isEmpty(), qPrintable(statistik.bericht()));
 }
 
 QImage TestHauptfenster::flaechenbild() {
@@ -204,22 +200,15 @@ QString TestHauptfenster::text(const char* name) {
 
 TestHauptfenster::Meldung TestHauptfenster::meldung_bei(const std::function<void()>& ausloesen) {
     Meldung meldung;
-    QTimer suchen;
-    int versuche = 0;
-    // A single shot could fire before the box exists; poll, but not for ever.
-    connect(&suchen, &QTimer::timeout, this, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            meldung.text = box->text();
-            meldung.fenster_sichtbar = tisch_->fenster && tisch_->fenster->isVisible();
-            box->accept();
-        }
-        if (!meldung.text.isEmpty() || ++versuche > 300)
-            suchen.stop();
-    });
-    suchen.start(10);
-    ausloesen();
-    if (!QTest::qWaitFor([&] { return !suchen.isActive(); }, 5000))
-        qWarning("the search for a message box did not end");
+    const QString bericht = modal_bedienen(ausloesen, fuer<QMessageBox>([&](QMessageBox& box) {
+                                               meldung.text = box.text();
+                                               meldung.fenster_sichtbar =
+                                                   tisch_->fenster && tisch_->fenster->isVisible();
+                                               box.accept();
+                                           }));
+    // Without a box, the checks of its text show what happened instead.
+    if (!bericht.isEmpty())
+        meldung.text = bericht;
     return meldung;
 }
 
@@ -621,7 +610,6 @@ void TestHauptfenster::modales_fenster_haelt_das_blinken_an() {
     // A menu command mid-roll opens its window from inside the flash's wait.
     QTimer::singleShot(100, &fenster, [&] {
         QDialog fenster_im_wurf(&fenster);
-        fenster_im_wurf.setProperty("vom_test", true);
         QTimer::singleShot(20, &fenster_im_wurf, [&] { beim_oeffnen = farben(); });
         QTimer::singleShot(400, &fenster_im_wurf, [&] {
             beim_schliessen = farben();

@@ -1,5 +1,6 @@
 // Playing without a mouse: arrow keys across the board, Space to choose, Return or the
 // keypad's Enter to roll from anywhere in the window, and the statistics window left by key.
+#include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
 #include "stats/fenster/frm_statistik.h"
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -151,14 +151,12 @@ void TestTastatur::wuerfeln_mit_taste() {
     if (!fokus.isEmpty())
         kind<QWidget>(fenster, fokus).setFocus(Qt::TabFocusReason);
     tisch_->quelle.zahlen(37, 42);
-    QTimer antworten; // leaves the statistics window the roll opens
-    connect(&antworten, &QTimer::timeout, this, [] {
-        if (auto* f = dynamic_cast<frm_Statistik*>(QApplication::activeModalWidget()))
-            f->accept();
-    });
-    antworten.start(10);
+    // Leaves the statistics window the roll opens.
+    Modalantwort statistik(fuer<frm_Statistik>([](frm_Statistik& f) { f.accept(); }),
+                           Modalantwort::Anzahl::alle);
 
     QVERIFY(::taste(taste, umschalter));
+    QVERIFY2(statistik.bericht().isEmpty(), qPrintable(statistik.bericht()));
 
     QCOMPARE(text("txt_Wurf_1"), QStringLiteral("37"));
     QCOMPARE(text("lbl_gew"), QStringLiteral("Verloren!"));
@@ -192,23 +190,16 @@ void TestTastatur::ganzes_spiel_mit_tastatur() {
     // The statistics window opens with the focus on "OK", which the key presses.
     tisch_->quelle.zahlen(60, 62);
     QString fokus_im_fenster;
-    QTimer antworten;
-    int versuche = 0;
-    connect(&antworten, &QTimer::timeout, this, [&] {
-        auto* statistik = dynamic_cast<frm_Statistik*>(QApplication::activeModalWidget());
+    Modalantwort ok(fuer<frm_Statistik>([&](frm_Statistik& statistik) {
         QWidget* fokus = QApplication::focusWidget();
-        if (statistik && fokus && statistik->isAncestorOf(fokus)) {
-            antworten.stop();
-            fokus_im_fenster = fokus->objectName();
-            QTest::keyClick(fokus, static_cast<Qt::Key>(ok_taste));
-        } else if (++versuche > 300) {
-            antworten.stop();
-            if (statistik)
-                statistik->reject();
-        }
-    });
-    antworten.start(10);
+        if (!fokus || !statistik.isAncestorOf(fokus))
+            return false;
+        fokus_im_fenster = fokus->objectName();
+        QTest::keyClick(fokus, static_cast<Qt::Key>(ok_taste));
+        return true;
+    }));
     QVERIFY(taste(wurftaste, umschalter));
+    QVERIFY2(ok.abwarten(), qPrintable(ok.bericht()));
 
     QCOMPARE(fokus_im_fenster, QStringLiteral("cmd_OK"));
     QCOMPARE(text("lbl_gew"), QStringLiteral("Gewonnen!"));

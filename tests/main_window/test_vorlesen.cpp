@@ -3,6 +3,7 @@
 // lbl_gew, and the statistics window's counts and chart. Qt passes change events on only
 // where a platform accessibility bridge is active, which the offscreen platform lacks; the
 // checks of events run when this test runs on an X server with the AT-SPI bus.
+#include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
 #include "stats/datei/dateizugriff.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -108,15 +108,11 @@ void TestVorlesen::spielen(int p, int q1, int q2) {
     if (q1 < 0)
         return;
     tisch_->quelle.zahlen(q1, q2);
-    QTimer antworten;
-    connect(&antworten, &QTimer::timeout, this, [] {
-        auto* fenster = dynamic_cast<frm_Statistik*>(QApplication::activeModalWidget());
-        if (fenster && fenster->isActiveWindow())
-            fenster->accept();
-    });
-    antworten.start(10);
+    Modalantwort statistik(fuer<frm_Statistik>([](frm_Statistik& f) { f.accept(); }),
+                           Modalantwort::Anzahl::alle);
     QTest::mouseClick(&kind<QPushButton>(*tisch_->fenster, QStringLiteral("cmd_wuerfeln")),
                       Qt::LeftButton);
+    QVERIFY2(statistik.bericht().isEmpty(), qPrintable(statistik.bericht()));
 }
 
 QStringList TestVorlesen::ansagen_fuer(QObject* objekt, QAccessible::Event art) const {

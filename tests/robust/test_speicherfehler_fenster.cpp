@@ -4,6 +4,7 @@
 // behind, and the next save succeeds once the fault is gone.
 #include "stoerung.h"
 
+#include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 #include "tests/stuetze/testdateien.h"
 
@@ -17,7 +18,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cerrno>
 #include <deque>
@@ -41,48 +41,43 @@ struct Stand {
 };
 
 // Plays the player while the windows run their own loops: answers every message box and
-// keeps what it said, and in the statistics window runs the given steps one per tick, then
-// leaves it with "OK". It gives up after a few seconds, so a missing window cannot hang.
-class Spieler : public QObject {
+// keeps what it said, and in the statistics window runs the given steps one per look, then
+// leaves it with "OK". Another window, or one left open, is closed after a few seconds, so a
+// missing answer cannot hang.
+class Spieler {
   public:
     using Schritt = std::function<void(QDialog& statistik)>;
 
-    Spieler() {
-        connect(&takt_, &QTimer::timeout, this, &Spieler::ticken);
-        takt_.start(5);
-    }
-
     void schritte(std::deque<Schritt> liste) { schritte_ = std::move(liste); }
     bool fertig() const { return schritte_.empty(); }
+    const QString& bericht() const { return antwort_.bericht(); }
 
     QList<Meldung> meldungen;
 
   private:
-    void ticken() {
-        if (++takte_ > 2000) {
-            qWarning("gave up: a window stayed open");
-            if (QWidget* oben = QApplication::activeModalWidget())
-                oben->close();
-            return;
-        }
-        QWidget* oben = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(oben)) {
+    bool antworten(QWidget& oben) {
+        if (auto* box = qobject_cast<QMessageBox*>(&oben)) {
             meldungen.append({box->icon(), box->text()});
             box->button(QMessageBox::Ok)->click();
-        } else if (auto* statistik = dynamic_cast<frm_Statistik*>(oben)) {
-            if (schritte_.empty()) {
-                statistik->findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
-                return;
-            }
-            const Schritt schritt = std::move(schritte_.front());
-            schritte_.pop_front();
-            schritt(*statistik);
+            return true;
         }
+        auto* statistik = dynamic_cast<frm_Statistik*>(&oben);
+        if (!statistik)
+            return false;
+        if (schritte_.empty()) {
+            statistik->findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+            return true;
+        }
+        const Schritt schritt = std::move(schritte_.front());
+        schritte_.pop_front();
+        schritt(*statistik);
+        return true;
     }
 
-    QTimer takt_;
-    int takte_ = 0;
     std::deque<Schritt> schritte_;
+    Modalantwort antwort_{[this](QWidget& oben) { return antworten(oben); },
+                          Modalantwort::Anzahl::alle, std::chrono::seconds{10},
+                          std::chrono::milliseconds{5}};
 };
 
 } // namespace
@@ -208,6 +203,7 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
         frm_Dorvak& fenster = sitzung_beginnen();
         fenster.close();
         QCOMPARE(spieler_->meldungen.size(), 0);
+        QVERIFY2(spieler_->bericht().isEmpty(), qPrintable(spieler_->bericht()));
         QCOMPARE(inhalt_von(pfad()), QByteArray::fromStdString(statistik_text(fenster.zaehler())));
         QCOMPARE(eintraege(tisch_->ordner.path()), nur_die_datei);
         return;
@@ -226,6 +222,7 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
     fenster.findChild<QAction*>(QStringLiteral("mnu_Statistik"))->trigger();
 
     QVERIFY(spieler_->fertig());
+    QVERIFY2(spieler_->bericht().isEmpty(), qPrintable(spieler_->bericht()));
     QCOMPARE(spieler_->meldungen.size(), versuche);
     for (const Meldung& meldung : std::as_const(spieler_->meldungen)) {
         QCOMPARE(meldung.text, erwartet.text);

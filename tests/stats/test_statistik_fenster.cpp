@@ -1,5 +1,7 @@
 // The statistics window as the player sees it: counts, rate, chart pixels, clearing with
 // its file, and how the window is placed, hidden and unloaded.
+#include "tests/stuetze/modal.h"
+
 #include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
 #include "stats/fenster/frm_statistik.h"
@@ -16,7 +18,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <limits>
@@ -70,28 +71,10 @@ std::pair<int, int> ausdehnung(const QImage& bild, int x, const QColor& farbe) {
     return {oben, unten};
 }
 
-// Starts `zeigen`, runs `aktion` on the window once it is the active modal widget, and
-// returns when `zeigen` does. Polls, because the window only exists once `zeigen` runs.
-bool modal_bedienen(Statistikanzeige& anzeige, const std::function<void(frm_Statistik&)>& aktion) {
-    bool ausgefuehrt = false;
-    int versuche = 0;
-    QTimer abfrage;
-    abfrage.setInterval(10);
-    QObject::connect(&abfrage, &QTimer::timeout, [&] {
-        frm_Statistik* f = anzeige.fenster();
-        if (f && QApplication::activeModalWidget() == f) {
-            abfrage.stop();
-            ausgefuehrt = true;
-            aktion(*f);
-        } else if (++versuche > 500) {
-            abfrage.stop();
-            if (f)
-                f->reject();
-        }
-    });
-    abfrage.start();
-    anzeige.zeigen();
-    return ausgefuehrt;
+// Shows the display's window and runs `aktion` on it once it is the active modal window;
+// returns what went wrong, empty when the action ran.
+QString modal_zeigen(Statistikanzeige& anzeige, const std::function<void(frm_Statistik&)>& aktion) {
+    return modal_bedienen([&] { anzeige.zeigen(); }, fuer<frm_Statistik>(aktion));
 }
 
 } // namespace
@@ -489,10 +472,12 @@ void TestStatistikFenster::ok_behaelt_schliessfeld_entlaedt() {
     QCOMPARE(anzeige.fenster(), nullptr);
 
     QPoint ort;
-    QVERIFY(modal_bedienen(anzeige, [&](frm_Statistik& f) {
-        ort = f.pos();
-        QTest::mouseClick(knopf(f, "cmd_OK"), Qt::LeftButton);
-    }));
+    QCOMPARE(modal_zeigen(anzeige,
+                          [&](frm_Statistik& f) {
+                              ort = f.pos();
+                              QTest::mouseClick(knopf(f, "cmd_OK"), Qt::LeftButton);
+                          }),
+             QString());
     QCOMPARE(ort, QPoint(220, 150));
     QPointer<frm_Statistik> erstes = anzeige.fenster();
     QVERIFY(erstes);
@@ -501,20 +486,24 @@ void TestStatistikFenster::ok_behaelt_schliessfeld_entlaedt() {
 
     // Shown again after "OK": the same window at the same place, even if the main window moved.
     haupt.move(500, 250);
-    QVERIFY(modal_bedienen(anzeige, [&](frm_Statistik& f) {
-        QCOMPARE(&f, erstes.data());
-        ort = f.pos();
-        f.close();
-    }));
+    QCOMPARE(modal_zeigen(anzeige,
+                          [&](frm_Statistik& f) {
+                              QCOMPARE(&f, erstes.data());
+                              ort = f.pos();
+                              f.close();
+                          }),
+             QString());
     QCOMPARE(ort, QPoint(220, 150));
     QVERIFY(!erstes);
     QCOMPARE(anzeige.fenster(), nullptr);
 
     // After the close box: loaded and placed anew.
-    QVERIFY(modal_bedienen(anzeige, [&](frm_Statistik& f) {
-        ort = f.pos();
-        f.close();
-    }));
+    QCOMPARE(modal_zeigen(anzeige,
+                          [&](frm_Statistik& f) {
+                              ort = f.pos();
+                              f.close();
+                          }),
+             QString());
     QCOMPARE(ort, QPoint(320, 250));
 }
 
@@ -560,11 +549,13 @@ void TestStatistikFenster::platzierung() {
     Statistikanzeige anzeige(hauptfenster, statistik);
     QRect rahmen;
     QSize innen;
-    QVERIFY(modal_bedienen(anzeige, [&](frm_Statistik& f) {
-        rahmen = f.frameGeometry();
-        innen = f.size();
-        f.accept();
-    }));
+    QCOMPARE(modal_zeigen(anzeige,
+                          [&](frm_Statistik& f) {
+                              rahmen = f.frameGeometry();
+                              innen = f.size();
+                              f.accept();
+                          }),
+             QString());
     QCOMPARE(innen, QSize(430, 257));
     QCOMPARE(rahmen.topLeft(), erwartet(verfuegbar, rahmen.size()));
 }
@@ -603,7 +594,7 @@ void TestStatistikFenster::verlassen() {
     haupt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&haupt));
     Statistikanzeige anzeige(haupt, statistik);
-    QVERIFY(modal_bedienen(anzeige, aktion));
+    QCOMPARE(modal_zeigen(anzeige, aktion), QString());
     QCOMPARE(anzeige.fenster() != nullptr, bleibt_geladen);
     if (anzeige.fenster())
         QVERIFY(!anzeige.fenster()->isVisible());
