@@ -1,5 +1,6 @@
 // The program as a process: every way it ends in every state it can be in, and its start on
 // statistics files that are not as the game writes them.
+#include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QDir>
@@ -235,22 +236,21 @@ void TestStartUndEnde::enden() {
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
     const QString pfad = ordner.filePath(dateiname);
+    Eintrag eintrag = Eintrag::datei(gespeichert.toStdString());
     QByteArray erwartet = gespeichert;
     QString pruefzustand = zustand;
     QStringList eigene{dateiname};
     if (zustand == QLatin1String("meldung")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        eintrag = Eintrag::fifo();
         erwartet = dateitext({0, 0, 0, 0});
         eigene << dateiname + QStringLiteral(".alt"); // the FIFO, kept
     } else if (zustand == QLatin1String("speicherfehler")) {
-        QVERIFY(QDir(ordner.path()).mkdir(dateiname));
+        eintrag = Eintrag::verzeichnis();
         erwartet = "Verzeichnis";
         pruefzustand = QStringLiteral("meldung"); // the load warning is open
-    } else {
-        QFile datei(pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        QCOMPARE(datei.write(gespeichert), gespeichert.size());
     }
+    const Angelegt angelegt = eintrag_anlegen(pfad.toStdString(), eintrag);
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
     const QByteArray vorher = dateistand(pfad);
 
     Pruefling pruefling(ordner.path(), {QStringLiteral("ende"), pruefzustand, weg},

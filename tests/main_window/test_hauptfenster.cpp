@@ -1,5 +1,6 @@
 // The main window as the player meets it: layout, clicks, pixels of the board, the emblem
 // and the dice, the factor menu, the flash's wait and every way of ending.
+#include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
@@ -702,7 +703,8 @@ void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
 
 void TestHauptfenster::dateifehler_werden_gemeldet() {
     // A directory in the file's place can be neither read nor replaced.
-    QVERIFY(std::filesystem::create_directory(tisch_->pfad()));
+    const Angelegt angelegt = eintrag_anlegen(tisch_->pfad(), Eintrag::verzeichnis());
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
     const QString ort = "„Dorvak_.dat“ im Ordner „" + tisch_->ordner.path() + "“";
     const Meldung lesen = meldung_bei([&] { tisch_->oeffnen(); });
     QVERIFY2(lesen.text.startsWith("Die Statistikdatei " + ort + " konnte nicht gelesen werden: "),

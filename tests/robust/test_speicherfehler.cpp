@@ -4,8 +4,10 @@
 // interrupted or cut short is only continued, and the save completes.
 #include "stoerung.h"
 
-#include "stats/datei/dateizugriff.h"
+#include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/testdateien.h"
+
+#include "stats/datei/dateizugriff.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -94,9 +96,10 @@ void TestSpeicherfehler::speichern_mit_stoerung() {
     // the directory that stands in its place.
     const QString alt_pfad = verzeichnis_im_weg ? pfad + "/inhalt" : pfad;
     const QByteArray alt = "3\n1\n0\n4\n";
-    if (verzeichnis_im_weg)
-        QVERIFY(QDir().mkdir(pfad));
-    QVERIFY(datei_anlegen(alt_pfad, alt));
+    const Angelegt angelegt = eintrag_anlegen(
+        pfad.toStdString(), verzeichnis_im_weg ? Eintrag::verzeichnis(alt.toStdString())
+                                               : Eintrag::datei(alt.toStdString()));
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
     const QStringList vorher = eintraege(verzeichnis.path());
     const std::ptrdiff_t deskriptoren = offene_deskriptoren();
     const Spielstatistik neu{30, 10, 0, 40};

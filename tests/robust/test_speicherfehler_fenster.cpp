@@ -4,6 +4,7 @@
 // behind, and the next save succeeds once the fault is gone.
 #include "stoerung.h"
 
+#include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 #include "tests/stuetze/testdateien.h"
@@ -165,9 +166,10 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
     // A file as the game writes it, but with a total the next save corrects, so that any
     // rewrite shows in its bytes.
     const QByteArray alt = "3\r\n1\r\n0\r\n9\r\n";
-    if (verzeichnis_im_weg)
-        QVERIFY(QDir().mkdir(pfad()));
-    QVERIFY(datei_anlegen(verzeichnis_im_weg ? pfad() + "/inhalt" : pfad(), alt));
+    const Angelegt angelegt =
+        eintrag_anlegen(tisch_->pfad(), verzeichnis_im_weg ? Eintrag::verzeichnis(alt.toStdString())
+                                                           : Eintrag::datei(alt.toStdString()));
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
     const Stand vorher = stand();
     const Meldung erwartet{
         ort == "Ende" ? QMessageBox::Critical : QMessageBox::Warning,

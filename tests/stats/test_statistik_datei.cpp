@@ -1,7 +1,9 @@
 // Tests of the statistics file: exact bytes, lenient reading, bounded loading of odd
 // paths and the atomic save, all in temporary directories.
-#include "stats/datei/dateizugriff.h"
+#include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/testdateien.h"
+
+#include "stats/datei/dateizugriff.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +14,7 @@
 
 #include <csignal>
 #include <limits>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,6 +22,8 @@
 
 Q_DECLARE_METATYPE(Spielstatistik)
 Q_DECLARE_METATYPE(std::errc)
+Q_DECLARE_METATYPE(Eintrag)
+Q_DECLARE_METATYPE(std::optional<Eintrag>)
 
 char* toString(const Spielstatistik& s) {
     return QTest::toString(QStringLiteral("{%1, %2, %3, %4}")
@@ -34,7 +39,9 @@ constexpr Zaehler groesster = std::numeric_limits<Zaehler>::max();
 constexpr Zaehler kleinster = std::numeric_limits<Zaehler>::min();
 const QByteArray vier_nullen = "0\r\n0\r\n0\r\n0\r\n";
 
-std::filesystem::path als_pfad(const QString& text) { return text.toStdString(); }
+std::filesystem::path als_pfad(const QString& text) {
+    return text.toStdString();
+}
 
 mode_t dateirechte(const QString& pfad) {
     struct stat status {};
@@ -108,8 +115,8 @@ void TestStatistikDatei::text_und_zurueck_data() {
     QTest::addColumn<Spielstatistik>("statistik");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("7 gewonnen, 5 verloren, 2 remis") << Spielstatistik{7, 5, 2, 14}
-                                                     << QByteArray("7\r\n5\r\n2\r\n14\r\n");
+    QTest::newRow("7 gewonnen, 5 verloren, 2 remis")
+        << Spielstatistik{7, 5, 2, 14} << QByteArray("7\r\n5\r\n2\r\n14\r\n");
     QTest::newRow("alles 0") << Spielstatistik{} << vier_nullen;
     QTest::newRow("negativ") << Spielstatistik{-1, 0, -20, -21}
                              << QByteArray("-1\r\n0\r\n-20\r\n-21\r\n");
@@ -143,10 +150,12 @@ void TestStatistikDatei::lesen_data() {
 
     const Spielstatistik sieben{7, 5, 2, 14};
     QTest::newRow("CR LF") << QByteArray("7\r\n5\r\n2\r\n14\r\n") << sieben;
-    QTest::newRow("Byte-Order-Mark") << QByteArray("\xEF\xBB\xBF" "7\r\n5\r\n2\r\n14\r\n")
+    QTest::newRow("Byte-Order-Mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "7\r\n5\r\n2\r\n14\r\n")
                                      << sieben;
-    QTest::newRow("Byte-Order-Mark nicht am Anfang")
-        << QByteArray("7\r\n\xEF\xBB\xBF" "5\r\n2\r\n14\r\n") << Spielstatistik{7, 0, 2, 14};
+    QTest::newRow("Byte-Order-Mark nicht am Anfang") << QByteArray("7\r\n\xEF\xBB\xBF"
+                                                                   "5\r\n2\r\n14\r\n")
+                                                     << Spielstatistik{7, 0, 2, 14};
     QTest::newRow("LF") << QByteArray("7\n5\n2\n14\n") << sieben;
     QTest::newRow("nur CR") << QByteArray("7\r5\r2\r14\r") << sieben;
     QTest::newRow("gemischte Zeilenenden") << QByteArray("7\r\n5\n2\r14") << sieben;
@@ -154,11 +163,11 @@ void TestStatistikDatei::lesen_data() {
         << QByteArray("7\r\r\n5\r\n2\r\n14\r\n") << Spielstatistik{7, 0, 5, 2};
     QTest::newRow("Leerzeichen und Tabs um die Zahl")
         << QByteArray(" 7\t\r\n\t 5 \r\n2  \r\n\t14\r\n") << sieben;
-    QTest::newRow("Leerzeichen nach dem Minus") << QByteArray("- 7\r\n5\r\n2\r\n14\r\n")
-                                                << Spielstatistik{0, 5, 2, 14};
+    QTest::newRow("Leerzeichen nach dem Minus")
+        << QByteArray("- 7\r\n5\r\n2\r\n14\r\n") << Spielstatistik{0, 5, 2, 14};
     QTest::newRow("ohne letztes Zeilenende") << QByteArray("7\r\n5\r\n2\r\n14") << sieben;
-    QTest::newRow("fuehrende Nullen") << QByteArray("007\r\n-05\r\n000\r\n0014\r\n")
-                                      << Spielstatistik{7, -5, 0, 14};
+    QTest::newRow("fuehrende Nullen")
+        << QByteArray("007\r\n-05\r\n000\r\n0014\r\n") << Spielstatistik{7, -5, 0, 14};
     QTest::newRow("Pluszeichen") << QByteArray("+7\r\n5\r\n2\r\n14\r\n")
                                  << Spielstatistik{0, 5, 2, 14};
     QTest::newRow("Komma, Exponent, hex, Punkt ohne Ziffern")
@@ -201,38 +210,37 @@ void TestStatistikDatei::lesen() {
 }
 
 void TestStatistikDatei::laden_data() {
-    QTest::addColumn<QByteArray>("inhalt");
-    QTest::addColumn<qint64>("groesse");
+    QTest::addColumn<Eintrag>("eintrag");
     QTest::addColumn<Spielstatistik>("erwartet");
 
-    const QByteArray drei_eins = "3\r\n1\r\n0\r\n4\r\n";
-    QTest::newRow("3, 1, 0, 4") << drei_eins << qint64(-1) << Spielstatistik{3, 1, 0, 4};
-    QTest::newRow("leere Datei") << QByteArray() << qint64(-1) << Spielstatistik{};
+    const std::string drei_eins = "3\r\n1\r\n0\r\n4\r\n";
+    QTest::newRow("3, 1, 0, 4") << Eintrag::datei(drei_eins) << Spielstatistik{3, 1, 0, 4};
+    QTest::newRow("leere Datei") << Eintrag::datei("") << Spielstatistik{};
     // The fourth line crosses the 64 KiB read limit: only its leading zeros and the 4
     // lie before it, the "x" that would spoil it lies beyond.
-    const QByteArray vor_grenze = "1\r\n2\r\n3\r\n";
+    const std::string vor_grenze = "1\r\n2\r\n3\r\n";
     QTest::newRow("Zeile ueber die 64-KiB-Grenze")
-        << vor_grenze + QByteArray(64 * 1024 - vor_grenze.size() - 1, '0') + "4x\r\n"
-        << qint64(-1) << Spielstatistik{1, 2, 3, 4};
-    QTest::newRow("1 GiB mit Loch") << drei_eins << (qint64(1) << 30) << Spielstatistik{3, 1, 0, 4};
+        << Eintrag::datei(vor_grenze + std::string(64 * 1024 - vor_grenze.size() - 1, '0') +
+                          "4x\r\n")
+        << Spielstatistik{1, 2, 3, 4};
+    QTest::newRow("1 GiB mit Loch")
+        << Eintrag::duenn(drei_eins, std::uint64_t{1} << 30) << Spielstatistik{3, 1, 0, 4};
 }
 
 void TestStatistikDatei::laden() {
-    QFETCH(QByteArray, inhalt);
-    QFETCH(qint64, groesse);
+    QFETCH(Eintrag, eintrag);
     QFETCH(Spielstatistik, erwartet);
 
     QTemporaryDir verzeichnis;
     QVERIFY(verzeichnis.isValid());
-    const QString pfad = verzeichnis.filePath("Dorvak_.dat");
-    QVERIFY(datei_anlegen(pfad, inhalt));
-    if (groesse >= 0)
-        QVERIFY(QFile::resize(pfad, groesse));
+    const Angelegt angelegt =
+        eintrag_anlegen(als_pfad(verzeichnis.filePath("Dorvak_.dat")), eintrag);
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
 
     QElapsedTimer uhr;
     uhr.start();
-    const Ladeergebnis geladen = statistik_laden(als_pfad(pfad));
-    QVERIFY2(uhr.elapsed() < 1000, "a large file must not be read to its end");
+    const Ladeergebnis geladen = statistik_laden(angelegt.pfad);
+    QVERIFY2(uhr.elapsed() < 1000, "eine große Datei wird nicht bis zu ihrem Ende gelesen");
     QVERIFY(geladen.ergebnis);
     QCOMPARE(geladen.statistik, erwartet);
 }
@@ -250,49 +258,38 @@ void TestStatistikDatei::laden_fehlende_datei() {
 }
 
 void TestStatistikDatei::laden_verweigert_data() {
-    QTest::addColumn<QString>("art");
+    QTest::addColumn<Eintrag>("eintrag");
     QTest::addColumn<std::errc>("grund");
 
-    QTest::newRow("Verzeichnis") << "verzeichnis" << std::errc::is_a_directory;
-    QTest::newRow("FIFO ohne Schreiber") << "fifo" << std::errc::invalid_argument;
-    QTest::newRow("Link auf /dev/zero") << "zero" << std::errc::invalid_argument;
-    QTest::newRow("Link ohne Ziel") << "verwaist" << std::errc::no_such_file_or_directory;
-    QTest::newRow("Link auf sich selbst") << "schleife" << std::errc::too_many_symbolic_link_levels;
+    QTest::newRow("Verzeichnis") << Eintrag::verzeichnis() << std::errc::is_a_directory;
+    QTest::newRow("FIFO ohne Schreiber") << Eintrag::fifo() << std::errc::invalid_argument;
+    QTest::newRow("Link auf /dev/zero")
+        << Eintrag::verknuepfung("/dev/zero") << std::errc::invalid_argument;
+    QTest::newRow("Link ohne Ziel")
+        << Eintrag::haengende_verknuepfung() << std::errc::no_such_file_or_directory;
+    QTest::newRow("Link auf sich selbst")
+        << Eintrag::schleife() << std::errc::too_many_symbolic_link_levels;
     QTest::newRow("Verzeichnis fehlt")
-        << "ohne_verzeichnis" << std::errc::no_such_file_or_directory;
-    QTest::newRow("unter einer Datei") << "unter_datei" << std::errc::not_a_directory;
+        << Eintrag::ordner_fehlt() << std::errc::no_such_file_or_directory;
+    QTest::newRow("unter einer Datei") << Eintrag::unter_datei() << std::errc::not_a_directory;
 }
 
 // Nothing but a regular file is read, and a file is only created where no entry at all
 // stands: the start neither hangs, nor reads endlessly, nor writes through a link.
 void TestStatistikDatei::laden_verweigert() {
-    QFETCH(QString, art);
+    QFETCH(Eintrag, eintrag);
     QFETCH(std::errc, grund);
 
     QTemporaryDir verzeichnis;
     QVERIFY(verzeichnis.isValid());
-    QString pfad = verzeichnis.filePath("Dorvak_.dat");
-    if (art == "verzeichnis")
-        QVERIFY(QDir().mkdir(pfad));
-    else if (art == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
-    else if (art == "zero")
-        QVERIFY(QFile::link("/dev/zero", pfad));
-    else if (art == "verwaist")
-        QVERIFY(QFile::link(verzeichnis.filePath("ziel"), pfad));
-    else if (art == "schleife")
-        QVERIFY(QFile::link(pfad, pfad));
-    else if (art == "ohne_verzeichnis")
-        pfad = verzeichnis.filePath("fehlt/Dorvak_.dat");
-    else if (art == "unter_datei") {
-        QVERIFY(datei_anlegen(verzeichnis.filePath("datei"), "x"));
-        pfad = verzeichnis.filePath("datei/Dorvak_.dat");
-    }
+    const Angelegt angelegt =
+        eintrag_anlegen(als_pfad(verzeichnis.filePath("Dorvak_.dat")), eintrag);
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
     const QStringList vorher = eintraege(verzeichnis.path());
 
     QElapsedTimer uhr;
     uhr.start();
-    const Ladeergebnis geladen = statistik_laden(als_pfad(pfad));
+    const Ladeergebnis geladen = statistik_laden(angelegt.pfad);
     QVERIFY(uhr.elapsed() < 1000);
     QCOMPARE(geladen.ergebnis.fehler, std::make_error_code(grund));
     QCOMPARE(geladen.statistik, Spielstatistik{});
@@ -300,25 +297,32 @@ void TestStatistikDatei::laden_verweigert() {
 }
 
 void TestStatistikDatei::schreiben_data() {
-    QTest::addColumn<QString>("vorher");
+    QTest::addColumn<std::optional<Eintrag>>("vorher");  // what stands in the file's place
+    QTest::addColumn<std::optional<Eintrag>>("daneben"); // what stands at "ziel" beside it
     QTest::addColumn<uint>("umask");
     QTest::addColumn<uint>("rechte"); // of the old file, or 0 for what a new file gets
 
-    QTest::newRow("neue Datei") << "fehlt" << 022u << 0u;
-    QTest::newRow("alte Datei") << "datei" << 022u << 0644u;
-    QTest::newRow("alte Datei 0600 bleibt 0600") << "datei" << 022u << 0600u;
-    QTest::newRow("alte Datei 0664 trotz strenger umask") << "datei" << 077u << 0664u;
-    QTest::newRow("Link auf andere Datei") << "link" << 022u << 0640u;
-    QTest::newRow("Link ohne Ziel") << "verwaist" << 022u << 0u;
-    QTest::newRow("harter Link") << "hart" << 022u << 0600u;
-    QTest::newRow("offene umask") << "fehlt" << 0u << 0u;
+    const std::optional<Eintrag> nichts;
+    const std::optional alt = Eintrag::datei("alt\r\n");
+    const std::optional link = Eintrag::verknuepfung("ziel");
+    QTest::newRow("neue Datei") << nichts << nichts << 022u << 0u;
+    QTest::newRow("alte Datei") << alt << nichts << 022u << 0644u;
+    QTest::newRow("alte Datei 0600 bleibt 0600") << alt << nichts << 022u << 0600u;
+    QTest::newRow("alte Datei 0664 trotz strenger umask") << alt << nichts << 077u << 0664u;
+    QTest::newRow("Link auf andere Datei")
+        << link << std::optional(Eintrag::datei("ziel")) << 022u << 0640u;
+    QTest::newRow("Link ohne Ziel") << link << nichts << 022u << 0u;
+    QTest::newRow("harter Link")
+        << alt << std::optional(Eintrag::harte_verknuepfung("Dorvak_.dat")) << 022u << 0600u;
+    QTest::newRow("offene umask") << nichts << nichts << 0u << 0u;
 }
 
 // After a save the name is a regular file with the new bytes, the old file's rights (a new
 // one gets what the umask leaves); a link in its place is replaced, never written through,
 // and a second hard link keeps the old bytes.
 void TestStatistikDatei::schreiben() {
-    QFETCH(QString, vorher);
+    QFETCH(std::optional<Eintrag>, vorher);
+    QFETCH(std::optional<Eintrag>, daneben);
     QFETCH(uint, umask);
     QFETCH(uint, rechte);
 
@@ -326,24 +330,19 @@ void TestStatistikDatei::schreiben() {
     QVERIFY(verzeichnis.isValid());
     const QString pfad = verzeichnis.filePath("Dorvak_.dat");
     const QString ziel = verzeichnis.filePath("ziel");
-    QStringList erwartet{"Dorvak_.dat"};
-    if (vorher == "datei" || vorher == "hart") {
-        QVERIFY(datei_anlegen(pfad, "alt\r\n"));
-        QCOMPARE(::chmod(QFile::encodeName(pfad).constData(), rechte), 0);
-        if (vorher == "hart") {
-            QCOMPARE(::link(QFile::encodeName(pfad).constData(),
-                            QFile::encodeName(ziel).constData()),
-                     0);
-            erwartet << "ziel";
-        }
-    } else if (vorher == "link" || vorher == "verwaist") {
-        QVERIFY(QFile::link(ziel, pfad));
-        if (vorher == "link") {
-            QVERIFY(datei_anlegen(ziel, "ziel"));
-            QCOMPARE(::chmod(QFile::encodeName(ziel).constData(), rechte), 0);
-            erwartet << "ziel";
-        }
+    for (const auto& [wo, was] : {std::pair{pfad, vorher}, {ziel, daneben}}) {
+        if (!was)
+            continue;
+        const Angelegt angelegt = eintrag_anlegen(als_pfad(wo), *was);
+        QVERIFY2(angelegt, angelegt.fehler.c_str());
     }
+    // Through a link, the file it leads to.
+    if (rechte)
+        QCOMPARE(::chmod(QFile::encodeName(pfad).constData(), rechte), 0);
+    const QByteArray im_ziel = inhalt_von(ziel);
+    QStringList erwartet{"Dorvak_.dat"};
+    if (daneben)
+        erwartet << "ziel";
 
     const UmaskSetzen maske(umask);
     QVERIFY(statistik_schreiben(als_pfad(pfad), Spielstatistik{3, 2, 0, 5}));
@@ -351,46 +350,39 @@ void TestStatistikDatei::schreiben() {
     QCOMPARE(inhalt_von(pfad), QByteArray("3\r\n2\r\n0\r\n5\r\n"));
     QCOMPARE(dateirechte(pfad), S_IFREG | (rechte ? mode_t(rechte) : 0666 & ~mode_t(umask)));
     QCOMPARE(eintraege(verzeichnis.path()), erwartet);
-    if (vorher == "link")
-        QCOMPARE(inhalt_von(ziel), QByteArray("ziel"));
-    if (vorher == "hart")
-        QCOMPARE(inhalt_von(ziel), QByteArray("alt\r\n"));
+    if (daneben)
+        QCOMPARE(inhalt_von(ziel), im_ziel);
 }
 
 void TestStatistikDatei::schreiben_fehler_data() {
-    QTest::addColumn<QString>("art");
+    QTest::addColumn<Eintrag>("eintrag");
     QTest::addColumn<std::errc>("grund");
 
-    QTest::newRow("Verzeichnis an Stelle der Datei") << "verzeichnis" << std::errc::is_a_directory;
+    QTest::newRow("Verzeichnis an Stelle der Datei")
+        << Eintrag::verzeichnis("bleibt") << std::errc::is_a_directory;
     QTest::newRow("Verzeichnis fehlt")
-        << "ohne_verzeichnis" << std::errc::no_such_file_or_directory;
-    QTest::newRow("unter einer Datei") << "unter_datei" << std::errc::not_a_directory;
+        << Eintrag::ordner_fehlt() << std::errc::no_such_file_or_directory;
+    QTest::newRow("unter einer Datei") << Eintrag::unter_datei() << std::errc::not_a_directory;
 }
 
 void TestStatistikDatei::schreiben_fehler() {
-    QFETCH(QString, art);
+    QFETCH(Eintrag, eintrag);
     QFETCH(std::errc, grund);
 
     QTemporaryDir verzeichnis;
     QVERIFY(verzeichnis.isValid());
-    QString pfad = verzeichnis.filePath("Dorvak_.dat");
-    if (art == "verzeichnis") {
-        QVERIFY(QDir().mkdir(pfad));
-        QVERIFY(datei_anlegen(pfad + "/inhalt", "bleibt"));
-    } else if (art == "ohne_verzeichnis")
-        pfad = verzeichnis.filePath("fehlt/Dorvak_.dat");
-    else if (art == "unter_datei") {
-        QVERIFY(datei_anlegen(verzeichnis.filePath("datei"), "x"));
-        pfad = verzeichnis.filePath("datei/Dorvak_.dat");
-    }
+    const Angelegt angelegt =
+        eintrag_anlegen(als_pfad(verzeichnis.filePath("Dorvak_.dat")), eintrag);
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
     const QStringList vorher = eintraege(verzeichnis.path());
 
-    const Dateiergebnis ergebnis = statistik_schreiben(als_pfad(pfad), Spielstatistik{1, 2, 3, 6});
+    const Dateiergebnis ergebnis = statistik_schreiben(angelegt.pfad, Spielstatistik{1, 2, 3, 6});
     QVERIFY(!ergebnis);
     QCOMPARE(ergebnis.fehler, std::make_error_code(grund));
     QCOMPARE(eintraege(verzeichnis.path()), vorher);
-    if (art == "verzeichnis")
-        QCOMPARE(inhalt_von(pfad + "/inhalt"), QByteArray("bleibt"));
+    if (eintrag.art == Eintrag::Art::verzeichnis)
+        QCOMPARE(inhalt_von(QString::fromStdString((angelegt.pfad / "inhalt").string())),
+                 QByteArray::fromStdString(eintrag.inhalt));
 }
 
 // A write that stops half way, as on a full disk, must not cost the old counters.
@@ -399,7 +391,8 @@ void TestStatistikDatei::schreiben_abgebrochen_laesst_alte_datei() {
     QVERIFY(verzeichnis.isValid());
     const QString pfad = verzeichnis.filePath("Dorvak_.dat");
     const QByteArray alt = "3\r\n1\r\n0\r\n4\r\n";
-    QVERIFY(datei_anlegen(pfad, alt));
+    const Angelegt angelegt = eintrag_anlegen(als_pfad(pfad), Eintrag::datei(alt.toStdString()));
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
 
     Dateiergebnis ergebnis;
     {
@@ -414,47 +407,47 @@ void TestStatistikDatei::schreiben_abgebrochen_laesst_alte_datei() {
 
 void TestStatistikDatei::verwaiste_dateien_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("art");
+    QTest::addColumn<Eintrag>("eintrag");
+    QTest::addColumn<bool>("fremd"); // another user owns it
     QTest::addColumn<bool>("entfernt");
 
     const char* rest = ".Dorvak_.dat.speichern-AbC123";
-    QTest::newRow("Rest eines Speicherns") << rest << "datei" << true;
-    QTest::newRow("die Datei selbst") << "Dorvak_.dat" << "datei" << false;
-    QTest::newRow("Sicherung des Spielers") << "Dorvak_.dat.backup" << "datei" << false;
-    QTest::newRow("Sicherung mit sechs Buchstaben") << "Dorvak_.dat.tmp-backup" << "datei" << false;
-    QTest::newRow("Sicherung mit Datum") << "Dorvak_.dat.tmp-131226" << "datei" << false;
-    QTest::newRow("ohne Punkt davor") << "Dorvak_.dat.speichern-AbC123" << "datei" << false;
-    QTest::newRow("vier Zeichen") << ".Dorvak_.dat.speichern-bak1" << "datei" << false;
-    QTest::newRow("sieben Zeichen") << ".Dorvak_.dat.speichern-bak1234" << "datei" << false;
-    QTest::newRow("Sonderzeichen") << ".Dorvak_.dat.speichern-ab-123" << "datei" << false;
-    QTest::newRow("anderer Name") << ".Dorvak_.daX.speichern-AbC123" << "datei" << false;
-    QTest::newRow("groesser als vier Zeilen") << rest << "gross" << false;
-    QTest::newRow("fremder Besitzer") << rest << "fremd" << false;
-    QTest::newRow("Verzeichnis") << rest << "verzeichnis" << false;
-    QTest::newRow("Link") << rest << "link" << false;
+    const Eintrag datei = Eintrag::datei("1\r\n");
+    QTest::newRow("Rest eines Speicherns") << rest << datei << false << true;
+    QTest::newRow("die Datei selbst") << "Dorvak_.dat" << datei << false << false;
+    QTest::newRow("Sicherung des Spielers") << "Dorvak_.dat.backup" << datei << false << false;
+    QTest::newRow("Sicherung mit sechs Buchstaben")
+        << "Dorvak_.dat.tmp-backup" << datei << false << false;
+    QTest::newRow("Sicherung mit Datum") << "Dorvak_.dat.tmp-131226" << datei << false << false;
+    QTest::newRow("ohne Punkt davor") << "Dorvak_.dat.speichern-AbC123" << datei << false << false;
+    QTest::newRow("vier Zeichen") << ".Dorvak_.dat.speichern-bak1" << datei << false << false;
+    QTest::newRow("sieben Zeichen") << ".Dorvak_.dat.speichern-bak1234" << datei << false << false;
+    QTest::newRow("Sonderzeichen") << ".Dorvak_.dat.speichern-ab-123" << datei << false << false;
+    QTest::newRow("anderer Name") << ".Dorvak_.daX.speichern-AbC123" << datei << false << false;
+    QTest::newRow("groesser als vier Zeilen")
+        << rest << Eintrag::datei(std::string(4 * 22 + 1, '1')) << false << false;
+    QTest::newRow("fremder Besitzer") << rest << datei << true << false;
+    QTest::newRow("Verzeichnis") << rest << Eintrag::verzeichnis() << false << false;
+    QTest::newRow("Link") << rest << Eintrag::verknuepfung("ziel") << false << false;
 }
 
 void TestStatistikDatei::verwaiste_dateien() {
     QFETCH(QString, name);
-    QFETCH(QString, art);
+    QFETCH(Eintrag, eintrag);
+    QFETCH(bool, fremd);
     QFETCH(bool, entfernt);
 
     QTemporaryDir verzeichnis;
     QVERIFY(verzeichnis.isValid());
     const QString ziel = verzeichnis.filePath("ziel");
-    QVERIFY(datei_anlegen(ziel, "ziel"));
     const QString kandidat = verzeichnis.filePath(name);
-    if (art == "datei" || art == "fremd")
-        QVERIFY(datei_anlegen(kandidat, "1\r\n"));
-    else if (art == "gross")
-        QVERIFY(datei_anlegen(kandidat, QByteArray(4 * 22 + 1, '1')));
-    if (art == "fremd" &&
+    for (const auto& [wo, was] : {std::pair{ziel, Eintrag::datei("ziel")}, {kandidat, eintrag}}) {
+        const Angelegt angelegt = eintrag_anlegen(als_pfad(wo), was);
+        QVERIFY2(angelegt, angelegt.fehler.c_str());
+    }
+    if (fremd &&
         ::lchown(QFile::encodeName(kandidat).constData(), ::geteuid() == 0 ? 65534 : 0, -1) != 0)
         QSKIP("the file cannot be given to another user here");
-    else if (art == "verzeichnis")
-        QVERIFY(QDir().mkdir(kandidat));
-    else if (art == "link")
-        QVERIFY(QFile::link(ziel, kandidat));
 
     verwaiste_dateien_entfernen(als_pfad(verzeichnis.filePath("Dorvak_.dat")));
 

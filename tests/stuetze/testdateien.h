@@ -1,4 +1,6 @@
-// Small file helpers the tests share: a file's bytes, a file written whole, a folder's entries.
+// Small file helpers the tests share, in Qt types that a failed comparison prints: a file's
+// bytes, a file written whole, a folder's entries. Entries of other kinds, and a file's place
+// set up before a test, come from dateieintrag.h.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +17,7 @@ inline QByteArray inhalt_von(const QString& pfad) {
     return datei.readAll();
 }
 
+// Writes `inhalt` as the whole file, replacing what it held.
 inline bool datei_anlegen(const QString& pfad, const QByteArray& inhalt) {
     QFile datei(pfad);
     return datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size();
