@@ -138,13 +138,14 @@ testen)
     (cd "$quelle" && ctest --preset sanitizer)
 
     # A minute of libFuzzer on the statistics file reader, built with clang. It starts from
-    # a copy of the corpus, since it adds what it finds there; a finding fails the run and
-    # leaves the input that caused it in $bau-fuzz.
+    # the file cases the tests share, written into a folder of its own, since it adds what
+    # it finds there; a finding fails the run and leaves the input that caused it in $bau-fuzz.
     stufe "Fuzzing: bauen (build-fuzz/)"
     bauen fuzzing
+    cmake --build "$bau-fuzz" -j"$(nproc)" --target korpus_schreiben
     stufe "Fuzzing: eine Minute"
     korpus=$(mktemp -d)
-    cp "$quelle"/tests/robust/korpus/* "$korpus"
+    "$bau-fuzz/tests/robust/korpus_schreiben" "$korpus"
     "$bau-fuzz/tests/robust/statistik_fuzzer" -max_total_time=60 -artifact_prefix="$bau-fuzz/" "$korpus"
 
     stufe "Nichts außerhalb des Checkouts verändert (${echte_ordner[*]})"

@@ -1,6 +1,7 @@
 // The program as a process: every way it ends in every state it can be in, and its start on
 // statistics files that are not as the game writes them.
 #include "tests/stuetze/dateieintrag.h"
+#include "tests/stuetze/dateifaelle.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(Dateifall)
 
 namespace {
 
@@ -178,9 +181,6 @@ QStringList uebrige_eintraege(const QString& ordner, const QStringList& erwartet
     return uebrig;
 }
 
-// How a row's statistics file is made.
-enum Art { regulaer, luecke_1_gib, verknuepfung, fifo, verzeichnis, schleife };
-
 } // namespace
 
 class TestStartUndEnde : public QObject {
@@ -286,69 +286,13 @@ void TestStartUndEnde::enden() {
     QCOMPARE(uebrige_eintraege(ordner.path(), eigene), QStringList());
 }
 
+// The shared file cases on which a real start shows more than loading the file in the
+// store test does; the store test loads every case.
 void TestStartUndEnde::feindliche_dateien_data() {
-    QTest::addColumn<int>("art");
-    QTest::addColumn<QByteArray>("inhalt"); // the content, or a link's target
-    QTest::addColumn<Zaehlerwerte>("erwartet");
-    QTest::addColumn<QString>("meldung"); // what the warning says: "", "unsauber" or "lesen"
-    QTest::addColumn<bool>("aufbewahrt"); // the original is kept as Dorvak_.dat.alt
-
-    // A file whose bytes are not what the game writes is kept, and the game goes on with
-    // what the lenient reader finds in it.
-    const auto unsauber = [](const char* name, const QByteArray& text, const Zaehlerwerte& werte) {
-        QTest::newRow(name) << int(regulaer) << text << werte << "unsauber" << true;
-    };
-    const auto sauber = [](const char* name, const QByteArray& text, const Zaehlerwerte& werte) {
-        QTest::newRow(name) << int(regulaer) << text << werte << "" << false;
-    };
-    const auto nicht_lesbar = [](const char* name, Art art, const QByteArray& ziel = {}) {
-        QTest::newRow(name) << int(art) << ziel << Zaehlerwerte{0, 0, 0, 0} << "lesen"
-                            << (art != verzeichnis);
-    };
-    constexpr qint64 max = std::numeric_limits<qint64>::max();
-    constexpr qint64 min = std::numeric_limits<qint64>::min();
-
-    // Nothing in it to keep: as if it were missing.
-    sauber("leer", "", {0, 0, 0, 0});
-    unsauber("eine Zeile", "7\r\n", {7, 0, 0, 0});
-    unsauber("zwei Zeilen", "7\r\n8\r\n", {7, 8, 0, 0});
-    unsauber("drei Zeilen", "7\r\n8\r\n9\r\n", {7, 8, 9, 0});
-    unsauber("fünf Zeilen", "1\r\n2\r\n3\r\n6\r\n99\r\n", {1, 2, 3, 6});
-    unsauber("Wörter", "viele\r\nSpiele\r\nnull\r\nnichts\r\n", {0, 0, 0, 0});
-    // Octal escapes, since a hex escape would swallow the digit after it.
-    const char muell[] = "\0\1\3777\r\n\0\r\n5\r\n\376\377\0";
-    unsauber("Binärmüll mit NUL", QByteArray(muell, sizeof muell - 1), {0, 0, 5, 0});
-    unsauber("UTF-8-BOM", "\357\273\2774\r\n5\r\n6\r\n15\r\n", {4, 5, 6, 15});
-    unsauber("nur CR", "4\r5\r6\r15\r", {4, 5, 6, 15});
-    unsauber("nur LF", "4\n5\n6\n15\n", {4, 5, 6, 15});
-    unsauber("gemischte Zeilenenden", "4\r\n5\n6\r15\r\n", {4, 5, 6, 15});
-    unsauber("LF vor CR sind zwei Zeilenenden", "4\n\r5\r\n6\r\n15\r\n", {4, 0, 5, 6});
-    unsauber("Leerzeichen und Tabs", " 4 \r\n\t5\t\r\n \t \r\n15  \r\n", {4, 5, 0, 15});
-    unsauber("ohne letzten Zeilenumbruch", "4\r\n5\r\n6\r\n15", {4, 5, 6, 15});
-    unsauber("führende Nullen", "004\r\n0005\r\n-06\r\n" + QByteArray(40, '0') + "15\r\n",
-             {4, 5, -6, 15});
-    unsauber("Vorzeichen", "+5\r\n-3\r\n-0\r\n+0\r\n", {0, -3, 0, 0});
-    unsauber("Brüche, die Hälfte von null weg", "1.5\r\n2,5\r\n-2.5\r\n3.49\r\n", {2, 0, -3, 3});
-    unsauber("Brüche ohne Ziffern davor oder danach", ".5\r\n3.\r\n0.4\r\n7.50\r\n",
-             {0, 0, 0, 8});
-    unsauber("Exponenten", "1e3\r\n1E3\r\n2e0\r\n0x10\r\n", {0, 0, 0, 0});
-    sauber("an den Grenzen von int64",
-           "9223372036854775807\r\n-9223372036854775808\r\n9223372036854775807\r\n"
-           "9223372036854775807\r\n",
-           {max, min, max, max});
-    sauber("größte Werte überall", QByteArray("9223372036854775807\r\n").repeated(4),
-           {max, max, max, max});
-    unsauber("eins jenseits der Grenzen bleibt an der Grenze",
-             "9223372036854775808\r\n-9223372036854775809\r\n5\r\n5\r\n", {max, min, 5, 5});
-    unsauber("10000 Ziffern", "1" + QByteArray(9999, '0') + "\r\n5\r\n6\r\n11\r\n",
-             {max, 5, 6, 11});
-    QTest::newRow("1 GiB mit Loch") << int(luecke_1_gib) << QByteArray("4\r\n5\r\n6\r\n15\r\n")
-                                    << Zaehlerwerte{4, 5, 6, 15} << "unsauber" << true;
-    nicht_lesbar("Verknüpfung auf /dev/zero", verknuepfung, "/dev/zero");
-    nicht_lesbar("FIFO", fifo);
-    nicht_lesbar("Verzeichnis", verzeichnis);
-    nicht_lesbar("hängende Verknüpfung", verknuepfung, "nirgends");
-    nicht_lesbar("Verknüpfungsschleife", schleife);
+    QTest::addColumn<Dateifall>("fall");
+    for (const Dateifall& fall : dateifaelle())
+        if (fall.im_prozess)
+            QTest::newRow(fall.name.c_str()) << fall;
 }
 
 // Whatever the file, the game starts within the time limit and in bounded memory, shows the
@@ -356,41 +300,23 @@ void TestStartUndEnde::feindliche_dateien_data() {
 // says so once the window is visible, counts one game without overflow and ends cleanly
 // with the file saved.
 void TestStartUndEnde::feindliche_dateien() {
-    QFETCH(int, art);
-    QFETCH(QByteArray, inhalt);
-    QFETCH(Zaehlerwerte, erwartet);
-    QFETCH(QString, meldung);
-    QFETCH(bool, aufbewahrt);
+    QFETCH(Dateifall, fall);
+    const Zaehlerwerte erwartet{fall.zaehler.gewonnene_partien, fall.zaehler.verlorene_partien,
+                                fall.zaehler.remis_partien, fall.zaehler.gesamte_partien};
+    // What the warning says: that the file could not be read, or that it was kept aside.
+    const QString meldung = fall.fehler != std::errc{} ? QStringLiteral("lesen")
+                            : fall.aufbewahrt          ? QStringLiteral("unsauber")
+                                                       : QString();
+    const bool aufbewahrt = fall.aufbewahrt;
+    const bool verzeichnis = fall.eintrag.art == Eintrag::Art::verzeichnis;
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
     const QString pfad = ordner.filePath(dateiname);
-    const QByteArray name = QFile::encodeName(pfad);
-    QStringList eigene{dateiname};
-    switch (art) {
-    case regulaer:
-    case luecke_1_gib: {
-        QFile datei(pfad);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        QCOMPARE(datei.write(inhalt), inhalt.size());
-        if (art == luecke_1_gib)
-            QVERIFY(datei.resize(qint64{1} << 30));
-        break;
-    }
-    case verknuepfung:
-        QCOMPARE(::symlink(inhalt.constData(), name.constData()), 0);
-        break;
-    case fifo:
-        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-        break;
-    case verzeichnis:
-        QVERIFY(QDir(ordner.path()).mkdir(dateiname));
-        break;
-    case schleife:
-        QCOMPARE(::symlink("Schleife", name.constData()), 0);
-        QCOMPARE(::symlink(name.constData(), ordner.filePath("Schleife").toUtf8().constData()), 0);
-        eigene << QStringLiteral("Schleife");
-        break;
-    }
+    const Angelegt angelegt = eintrag_anlegen(pfad.toStdString(), fall.eintrag);
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
+    QStringList eigene;
+    for (const std::filesystem::path& eintrag : angelegt.eintraege)
+        eigene << QString::fromStdString(eintrag.filename().string());
     const QByteArray vorher = dateistand(pfad);
     const QString alt = dateiname + QStringLiteral(".alt");
     if (aufbewahrt)
@@ -403,7 +329,7 @@ void TestStartUndEnde::feindliche_dateien() {
     const QString ausgabe = pruefling.zeilen.join(QLatin1Char('|'));
     QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
     // Nothing can replace a directory: the last save fails, and the exit status says so.
-    QCOMPARE(pruefling.prozess.exitCode(), art == verzeichnis ? 1 : 0);
+    QCOMPARE(pruefling.prozess.exitCode(), verzeichnis ? 1 : 0);
     const long spitze = pruefling.werte(QStringLiteral("SPITZE_KIB")).value(0).toLong();
     qInfo("%s: Fenster nach %lld ms, Spitze %ld KiB", QTest::currentDataTag(), start_ms, spitze);
     QVERIFY2(start_ms < start_frist_ms, qPrintable(QString::number(start_ms)));
@@ -416,7 +342,8 @@ void TestStartUndEnde::feindliche_dateien() {
     const QString ort = QStringLiteral("„Dorvak_.dat“ im Ordner „%1“").arg(ordner.path());
     const QString erste_meldung =
         meldung == QLatin1String("lesen")
-            ? QStringLiteral("MELDUNG 1 Die Statistikdatei %1 konnte nicht gelesen werden: ").arg(ort)
+            ? QStringLiteral("MELDUNG 1 Die Statistikdatei %1 konnte nicht gelesen werden: ")
+                  .arg(ort)
             : QStringLiteral("MELDUNG 1 Die Statistikdatei %1 war nicht so geschrieben, wie Dorvak "
                              "sie schreibt. Das Original bleibt als „Dorvak_.dat.alt“ erhalten")
                   .arg(ort);
@@ -433,7 +360,7 @@ void TestStartUndEnde::feindliche_dateien() {
         QVERIFY2(gemeldet == pruefling.zeilen.end(), qPrintable(ausgabe));
     }
 
-    if (art == verzeichnis) {
+    if (verzeichnis) {
         QVERIFY2(ausgabe.contains(QStringLiteral("MELDUNG 1 Die Statistik konnte nicht in der "
                                                  "Datei %1 gespeichert werden: ")
                                       .arg(ort)),
@@ -456,8 +383,9 @@ void TestStartUndEnde::fremde_rechte_data() {
 
     // Root may read anything, so these run as another user.
     QTest::newRow("Datei ohne Leserecht, 1000 Spiele")
-        << 0755u << 0000u << QStringLiteral(" konnte nicht gelesen werden: Keine Berechtigung. "
-                                            "Sie bleibt als „Dorvak_.dat.alt“ erhalten")
+        << 0755u << 0000u
+        << QStringLiteral(" konnte nicht gelesen werden: Keine Berechtigung. "
+                          "Sie bleibt als „Dorvak_.dat.alt“ erhalten")
         << QStringList{"Dorvak_.dat", "Dorvak_.dat.alt"};
     QTest::newRow("Ordner ohne Schreibrecht, Datei beschreibbar")
         << 0555u << 0600u << QString() << QStringList{"Dorvak_.dat"};

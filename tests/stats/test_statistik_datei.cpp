@@ -1,6 +1,7 @@
 // Tests of the statistics file: exact bytes, lenient reading, bounded loading of odd
 // paths and the atomic save, all in temporary directories.
 #include "tests/stuetze/dateieintrag.h"
+#include "tests/stuetze/dateifaelle.h"
 #include "tests/stuetze/testdateien.h"
 
 #include "stats/datei/dateizugriff.h"
@@ -22,6 +23,7 @@
 
 Q_DECLARE_METATYPE(Spielstatistik)
 Q_DECLARE_METATYPE(std::errc)
+Q_DECLARE_METATYPE(Dateifall)
 Q_DECLARE_METATYPE(Eintrag)
 Q_DECLARE_METATYPE(std::optional<Eintrag>)
 
@@ -100,8 +102,6 @@ class TestStatistikDatei : public QObject {
     void laden_data();
     void laden();
     void laden_fehlende_datei();
-    void laden_verweigert_data();
-    void laden_verweigert();
     void schreiben_data();
     void schreiben();
     void schreiben_fehler_data();
@@ -144,62 +144,16 @@ void TestStatistikDatei::text_und_zurueck() {
     QCOMPARE(geladen.statistik, statistik);
 }
 
+// The reading rules on the bytes of every case that is a regular file and fits within the
+// read limit; the table of file cases holds them.
 void TestStatistikDatei::lesen_data() {
     QTest::addColumn<QByteArray>("inhalt");
     QTest::addColumn<Spielstatistik>("erwartet");
 
-    const Spielstatistik sieben{7, 5, 2, 14};
-    QTest::newRow("CR LF") << QByteArray("7\r\n5\r\n2\r\n14\r\n") << sieben;
-    QTest::newRow("Byte-Order-Mark") << QByteArray("\xEF\xBB\xBF"
-                                                   "7\r\n5\r\n2\r\n14\r\n")
-                                     << sieben;
-    QTest::newRow("Byte-Order-Mark nicht am Anfang") << QByteArray("7\r\n\xEF\xBB\xBF"
-                                                                   "5\r\n2\r\n14\r\n")
-                                                     << Spielstatistik{7, 0, 2, 14};
-    QTest::newRow("LF") << QByteArray("7\n5\n2\n14\n") << sieben;
-    QTest::newRow("nur CR") << QByteArray("7\r5\r2\r14\r") << sieben;
-    QTest::newRow("gemischte Zeilenenden") << QByteArray("7\r\n5\n2\r14") << sieben;
-    QTest::newRow("CR CR LF sind zwei Zeilenenden")
-        << QByteArray("7\r\r\n5\r\n2\r\n14\r\n") << Spielstatistik{7, 0, 5, 2};
-    QTest::newRow("Leerzeichen und Tabs um die Zahl")
-        << QByteArray(" 7\t\r\n\t 5 \r\n2  \r\n\t14\r\n") << sieben;
-    QTest::newRow("Leerzeichen nach dem Minus")
-        << QByteArray("- 7\r\n5\r\n2\r\n14\r\n") << Spielstatistik{0, 5, 2, 14};
-    QTest::newRow("ohne letztes Zeilenende") << QByteArray("7\r\n5\r\n2\r\n14") << sieben;
-    QTest::newRow("fuehrende Nullen")
-        << QByteArray("007\r\n-05\r\n000\r\n0014\r\n") << Spielstatistik{7, -5, 0, 14};
-    QTest::newRow("Pluszeichen") << QByteArray("+7\r\n5\r\n2\r\n14\r\n")
-                                 << Spielstatistik{0, 5, 2, 14};
-    QTest::newRow("Komma, Exponent, hex, Punkt ohne Ziffern")
-        << QByteArray("1,5\r\n1e3\r\n0x10\r\n.5\r\n") << Spielstatistik{};
-    // A fraction is the nearest whole number, a half away from zero.
-    QTest::newRow("Brueche") << QByteArray("2.5\r\n-2.5\r\n2.49\r\n-0.5\r\n")
-                             << Spielstatistik{3, -3, 2, -1};
-    QTest::newRow("Bruch ohne Ziffern danach") << QByteArray("3.\r\n5\r\n2\r\n14\r\n")
-                                               << Spielstatistik{0, 5, 2, 14};
-    QTest::newRow("Woerter") << QByteArray("sieben\r\n5 Spiele\r\n2\r\n-\r\n")
-                             << Spielstatistik{0, 0, 2, 0};
-    QTest::newRow("NUL-Bytes") << QByteArray("7\0\r\n5\r\n\0\r\n14\r\n", 15)
-                               << Spielstatistik{0, 5, 0, 14};
-    QTest::newRow("leer") << QByteArray() << Spielstatistik{};
-    QTest::newRow("leere Zeilen") << QByteArray("\r\n5\r\n\r\n14\r\n")
-                                  << Spielstatistik{0, 5, 0, 14};
-    QTest::newRow("zwei Zeilen") << QByteArray("7\r\n5\r\n") << Spielstatistik{7, 5, 0, 0};
-    QTest::newRow("fuenf Zeilen") << QByteArray("7\r\n5\r\n2\r\n14\r\n99\r\n") << sieben;
-    QTest::newRow("groesster und kleinster Wert")
-        << QByteArray("9223372036854775807\r\n-9223372036854775808\r\n2\r\n14\r\n")
-        << Spielstatistik{groesster, kleinster, 2, 14};
-    // Beyond the counter type a number stays at its limit, as the counters do.
-    QTest::newRow("eins ueber den Grenzen")
-        << QByteArray("9223372036854775808\r\n-9223372036854775809\r\n2\r\n14\r\n")
-        << Spielstatistik{groesster, kleinster, 2, 14};
-    QTest::newRow("groesster Wert und ein halb")
-        << QByteArray("9223372036854775807.5\r\n5\r\n2\r\n14\r\n")
-        << Spielstatistik{groesster, 5, 2, 14};
-    QTest::newRow("10000 Ziffern") << QByteArray(10000, '9') + "\r\n5\r\n2\r\n14\r\n"
-                                   << Spielstatistik{groesster, 5, 2, 14};
-    QTest::newRow("10000 fuehrende Nullen") << QByteArray(10000, '0') + "7\r\n5\r\n2\r\n14\r\n"
-                                            << sieben;
+    for (const Dateifall& fall : dateifaelle())
+        if (nur_bytes(fall) && fall.eintrag.inhalt.size() <= hoechstens_lesen)
+            QTest::newRow(fall.name.c_str())
+                << QByteArray::fromStdString(fall.eintrag.inhalt) << fall.zaehler;
 }
 
 void TestStatistikDatei::lesen() {
@@ -210,39 +164,35 @@ void TestStatistikDatei::lesen() {
 }
 
 void TestStatistikDatei::laden_data() {
-    QTest::addColumn<Eintrag>("eintrag");
-    QTest::addColumn<Spielstatistik>("erwartet");
+    QTest::addColumn<Dateifall>("fall");
 
-    const std::string drei_eins = "3\r\n1\r\n0\r\n4\r\n";
-    QTest::newRow("3, 1, 0, 4") << Eintrag::datei(drei_eins) << Spielstatistik{3, 1, 0, 4};
-    QTest::newRow("leere Datei") << Eintrag::datei("") << Spielstatistik{};
-    // The fourth line crosses the 64 KiB read limit: only its leading zeros and the 4
-    // lie before it, the "x" that would spoil it lies beyond.
-    const std::string vor_grenze = "1\r\n2\r\n3\r\n";
-    QTest::newRow("Zeile ueber die 64-KiB-Grenze")
-        << Eintrag::datei(vor_grenze + std::string(64 * 1024 - vor_grenze.size() - 1, '0') +
-                          "4x\r\n")
-        << Spielstatistik{1, 2, 3, 4};
-    QTest::newRow("1 GiB mit Loch")
-        << Eintrag::duenn(drei_eins, std::uint64_t{1} << 30) << Spielstatistik{3, 1, 0, 4};
+    for (const Dateifall& fall : dateifaelle())
+        QTest::newRow(fall.name.c_str()) << fall;
 }
 
+// Every case loaded from its file: within a second, with the counters the reading rules
+// give or the reason it could not be read. Nothing but a regular file is read, and a file
+// is only created where no entry at all stands: the start neither hangs, nor reads
+// endlessly, nor writes through a link.
 void TestStatistikDatei::laden() {
-    QFETCH(Eintrag, eintrag);
-    QFETCH(Spielstatistik, erwartet);
+    QFETCH(Dateifall, fall);
 
     QTemporaryDir verzeichnis;
     QVERIFY(verzeichnis.isValid());
     const Angelegt angelegt =
-        eintrag_anlegen(als_pfad(verzeichnis.filePath("Dorvak_.dat")), eintrag);
+        eintrag_anlegen(als_pfad(verzeichnis.filePath("Dorvak_.dat")), fall.eintrag);
     QVERIFY2(angelegt, angelegt.fehler.c_str());
+    const QStringList vorher = eintraege(verzeichnis.path());
 
     QElapsedTimer uhr;
     uhr.start();
     const Ladeergebnis geladen = statistik_laden(angelegt.pfad);
     QVERIFY2(uhr.elapsed() < 1000, "eine große Datei wird nicht bis zu ihrem Ende gelesen");
-    QVERIFY(geladen.ergebnis);
-    QCOMPARE(geladen.statistik, erwartet);
+    const std::error_code erwartet =
+        fall.fehler == std::errc{} ? std::error_code{} : std::make_error_code(fall.fehler);
+    QCOMPARE(geladen.ergebnis.fehler, erwartet);
+    QCOMPARE(geladen.statistik, fall.zaehler);
+    QCOMPARE(eintraege(verzeichnis.path()), vorher);
 }
 
 void TestStatistikDatei::laden_fehlende_datei() {
@@ -255,45 +205,6 @@ void TestStatistikDatei::laden_fehlende_datei() {
     QCOMPARE(geladen.statistik, Spielstatistik{});
     QCOMPARE(inhalt_von(pfad), vier_nullen);
     QCOMPARE(eintraege(verzeichnis.path()), QStringList{"Dorvak_.dat"});
-}
-
-void TestStatistikDatei::laden_verweigert_data() {
-    QTest::addColumn<Eintrag>("eintrag");
-    QTest::addColumn<std::errc>("grund");
-
-    QTest::newRow("Verzeichnis") << Eintrag::verzeichnis() << std::errc::is_a_directory;
-    QTest::newRow("FIFO ohne Schreiber") << Eintrag::fifo() << std::errc::invalid_argument;
-    QTest::newRow("Link auf /dev/zero")
-        << Eintrag::verknuepfung("/dev/zero") << std::errc::invalid_argument;
-    QTest::newRow("Link ohne Ziel")
-        << Eintrag::haengende_verknuepfung() << std::errc::no_such_file_or_directory;
-    QTest::newRow("Link auf sich selbst")
-        << Eintrag::schleife() << std::errc::too_many_symbolic_link_levels;
-    QTest::newRow("Verzeichnis fehlt")
-        << Eintrag::ordner_fehlt() << std::errc::no_such_file_or_directory;
-    QTest::newRow("unter einer Datei") << Eintrag::unter_datei() << std::errc::not_a_directory;
-}
-
-// Nothing but a regular file is read, and a file is only created where no entry at all
-// stands: the start neither hangs, nor reads endlessly, nor writes through a link.
-void TestStatistikDatei::laden_verweigert() {
-    QFETCH(Eintrag, eintrag);
-    QFETCH(std::errc, grund);
-
-    QTemporaryDir verzeichnis;
-    QVERIFY(verzeichnis.isValid());
-    const Angelegt angelegt =
-        eintrag_anlegen(als_pfad(verzeichnis.filePath("Dorvak_.dat")), eintrag);
-    QVERIFY2(angelegt, angelegt.fehler.c_str());
-    const QStringList vorher = eintraege(verzeichnis.path());
-
-    QElapsedTimer uhr;
-    uhr.start();
-    const Ladeergebnis geladen = statistik_laden(angelegt.pfad);
-    QVERIFY(uhr.elapsed() < 1000);
-    QCOMPARE(geladen.ergebnis.fehler, std::make_error_code(grund));
-    QCOMPARE(geladen.statistik, Spielstatistik{});
-    QCOMPARE(eintraege(verzeichnis.path()), vorher);
 }
 
 void TestStatistikDatei::schreiben_data() {
@@ -312,8 +223,8 @@ void TestStatistikDatei::schreiben_data() {
     QTest::newRow("Link auf andere Datei")
         << link << std::optional(Eintrag::datei("ziel")) << 022u << 0640u;
     QTest::newRow("Link ohne Ziel") << link << nichts << 022u << 0u;
-    QTest::newRow("harter Link")
-        << alt << std::optional(Eintrag::harte_verknuepfung("Dorvak_.dat")) << 022u << 0600u;
+    QTest::newRow("harter Link") << alt << std::optional(Eintrag::harte_verknuepfung("Dorvak_.dat"))
+                                 << 022u << 0600u;
     QTest::newRow("offene umask") << nichts << nichts << 0u << 0u;
 }
 

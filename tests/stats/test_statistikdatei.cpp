@@ -4,8 +4,11 @@
 #include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
 #include "stoerung.h"
+#include "tests/stuetze/dateieintrag.h"
+#include "tests/stuetze/dateifaelle.h"
 #include "tests/stuetze/testdateien.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +19,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(Dateifall)
 Q_DECLARE_METATYPE(Spielstatistik)
 Q_DECLARE_METATYPE(Stoerung)
 
@@ -64,6 +68,8 @@ class TestStatistikdatei : public QObject {
     void init();
     void zwei_kopien_data();
     void zwei_kopien();
+    void dateifall_beim_start_data();
+    void dateifall_beim_start();
     void unsaubere_datei_wird_aufbewahrt_data();
     void unsaubere_datei_wird_aufbewahrt();
     void lesefehler_wird_aufbewahrt();
@@ -149,6 +155,37 @@ void TestStatistikdatei::zwei_kopien() {
     }
     QCOMPARE(modell, am_ende);
     QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+}
+
+void TestStatistikdatei::dateifall_beim_start_data() {
+    QTest::addColumn<Dateifall>("fall");
+    for (const Dateifall& fall : dateifaelle())
+        QTest::newRow(fall.name.c_str()) << fall;
+}
+
+// Every shared file case at the start: the owner goes on with the counters the reading rules
+// give, keeps the original as Dorvak_.dat.alt exactly where the case says so, unchanged, and
+// then holds a clean file in its place.
+void TestStatistikdatei::dateifall_beim_start() {
+    QFETCH(Dateifall, fall);
+    const Angelegt angelegt = eintrag_anlegen(datei(), fall.eintrag);
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
+
+    Statistikdatei statistik(angelegt.pfad);
+    const std::error_code erwartet =
+        fall.fehler == std::errc{} ? std::error_code{} : std::make_error_code(fall.fehler);
+    QCOMPARE(statistik.laden(), erwartet);
+    QCOMPARE(statistik.zaehler(), fall.zaehler);
+    const QString alt = pfad() + ".alt";
+    QCOMPARE(QString::fromStdString(statistik.ladebericht().aufbewahrt.string()),
+             fall.aufbewahrt ? alt : QString());
+    if (!fall.aufbewahrt)
+        return;
+    if (fall.eintrag.art == Eintrag::Art::datei)
+        QCOMPARE(inhalt_von(alt), QByteArray::fromStdString(fall.eintrag.inhalt));
+    else if (fall.eintrag.art == Eintrag::Art::duenn)
+        QCOMPARE(QFileInfo(alt).size(), qint64(fall.eintrag.groesse));
+    QCOMPARE(inhalt_von(pfad()), text_von(fall.zaehler));
 }
 
 void TestStatistikdatei::unsaubere_datei_wird_aufbewahrt_data() {

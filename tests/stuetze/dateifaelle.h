@@ -1,0 +1,36 @@
+// The statistics files the game may meet, hostile ones above all, in one table: the store
+// test loads every case, the process test starts the real program on those where a real
+// start shows more, and the fuzz corpus is made from the cases that are plain bytes.
+#pragma once
+
+#include "tests/stuetze/dateieintrag.h"
+
+#include "stats/datei/dateizugriff.h"
+#include "stats/datei/spielstatistik.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+struct Dateifall {
+    std::string name;       // the row's name
+    Eintrag eintrag;        // what stands in the file's place
+    Spielstatistik zaehler; // the counters a load gives: all 0 when it fails
+    std::errc fehler{};     // the load's error; none when it reads the file
+    // A start keeps the original as Dorvak_.dat.alt before it writes a clean file: a file
+    // not byte for byte as the game writes it, or one that cannot be read, unless it is a
+    // directory.
+    bool aufbewahrt = false;
+    // The process test starts the program on it too, because a real start shows more than
+    // the store: the warning after the window is visible, bounded time and memory, counting
+    // and saving at the ends of the counter type, or a failed save.
+    bool im_prozess = false;
+};
+
+// Every case, in a fixed order.
+const std::vector<Dateifall>& dateifaelle();
+
+// A case that is nothing but bytes in a regular file, as a fuzz input is.
+inline bool nur_bytes(const Dateifall& fall) {
+    return fall.eintrag.art == Eintrag::Art::datei;
+}
