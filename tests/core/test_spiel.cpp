@@ -1,6 +1,7 @@
 // Start-up, the choice of a field and the roll, played through a recording game view.
 #include "tests/stuetze/aufzeichnende_ansicht.h"
 #include "tests/stuetze/aufzeichnendes_buch.h"
+#include "tests/stuetze/invarianten.h"
 #include "tests/stuetze/skript_zufallsquelle.h"
 
 #include "core/spiel.h"
@@ -51,28 +52,44 @@ struct Aufbau {
         spiel.spiel_starten();
     }
 
+    // Chooses field p, then rolls q1 and q2.
     void wurf(int p, int q1, int q2) {
         spiel.feld_waehlen(p);
+        wuerfeln(q1, q2);
+    }
+
+    // A click on "Würfeln" that throws q1 and q2, if the game throws at all. What must hold
+    // after it is checked at once; invarianten_pruefen() reports what did not.
+    void wuerfeln(int q1, int q2) {
+        const Spielstatistik vorher = buch.zaehler();
+        const int gezeigt_vorher = ansicht.statistik_gezeigt;
         quelle.zahlen(q1, q2);
         spiel.wurf_ausfuehren();
+        // A finished roll shows the statistics window once.
+        const long fertig = ansicht.statistik_gezeigt - gezeigt_vorher;
+        for (std::string verletzt :
+             {besitz_verletzt(spiel.zustand()), farben_verletzt(spiel.zustand(), ansicht.felder),
+              zaehler_verletzt(vorher, buch.zaehler(), fertig)})
+            if (!verletzt.empty())
+                verletzungen << QString::fromStdString(verletzt);
     }
+
+    QStringList verletzungen; // what broke after which roll, in order
 };
 
-// What must hold after every roll: a field claimed by one side shows that side's colour (so
-// no field is both sides'), one counter grew for each roll that finished and none for
-// another, and the counters' sum is the games counted.
+// What must hold after every roll, checked after each one: no field is both sides' and
+// each shows its side's colour, the player's red and the dice' green; each finished roll
+// grew one counter and another none; and the game counted one game for each statistics
+// window it showed, so that the counters' sum is the games counted.
 void invarianten_pruefen(const Aufbau& a) {
+    QVERIFY2(a.verletzungen.isEmpty(), qPrintable(a.verletzungen.join("; ")));
     const Spielzustand& z = a.spiel.zustand();
-    for (std::size_t i = 0; i < z.spielfeld.size(); ++i) {
-        if (z.spielfeld[i] == Besitzer::spieler)
-            QCOMPARE(farbname(a.ansicht.felder[i]), QString("rot"));
-        if (z.spielfeld[i] == Besitzer::wuerfel)
-            QCOMPARE(farbname(a.ansicht.felder[i]), QString("gruen"));
-    }
+    QCOMPARE(farbname(z.farbe_spieler), QString("rot"));
+    QCOMPARE(farbname(z.farbe_wuerfel), QString("gruen"));
     QCOMPARE(a.buch.partien.size(), std::size_t(a.ansicht.statistik_gezeigt));
-    const Zaehler gezaehlt =
-        gesamt_berechnen(a.buch.zaehler()) - gesamt_berechnen(a.buch.beim_laden);
-    QCOMPARE(gezaehlt, Zaehler(a.buch.partien.size()));
+    QCOMPARE(QString::fromStdString(zaehler_verletzt(a.buch.beim_laden, a.buch.zaehler(),
+                                                     a.ansicht.statistik_gezeigt)),
+             QString());
 }
 
 } // namespace
@@ -128,10 +145,10 @@ void TestSpiel::feldwahl() {
             a.spiel.feld_waehlen(schritt.mid(1).toInt());
         } else {
             const QStringList q = schritt.mid(1).split(',');
-            a.quelle.zahlen(q[0].toInt(), q[1].toInt());
-            a.spiel.wurf_ausfuehren();
+            a.wuerfeln(q[0].toInt(), q[1].toInt());
         }
     }
+    invarianten_pruefen(a);
     QCOMPARE(int(a.spiel.zustand().ged_Zahl), ged_Zahl);
     QCOMPARE(a.ansicht.statistik_gezeigt, gewuerfelt);
     const std::vector<int> rot = felder_aus(rote_felder);
@@ -312,6 +329,7 @@ void TestSpiel::jedes_feld_blinkt_gut_70_ms_ohne_zu_kreisen() {
     }
     // One pass for what is pending, one that sleeps to the end: no polling.
     QCOMPARE(a.ansicht.abarbeitungen, 2 * 36);
+    invarianten_pruefen(a);
 }
 
 void TestSpiel::klicks_waehrend_des_wurfs_werden_ignoriert() {
@@ -330,6 +348,7 @@ void TestSpiel::klicks_waehrend_des_wurfs_werden_ignoriert() {
     QCOMPARE(a.ansicht.statistik_gezeigt, 1);
     QCOMPARE(a.buch.zaehler().gewonnene_partien, Zaehler{1});
     QCOMPARE(a.quelle.werte.size(), std::size_t{6}); // the ignored roll threw nothing
+    invarianten_pruefen(a);
 }
 
 void TestSpiel::abgebrochener_wurf_zaehlt_nicht() {
@@ -356,6 +375,7 @@ void TestSpiel::faktor_wirkt_auf_den_vergleich() {
     a.wurf(40, 36, 44);
     QCOMPARE(a.ansicht.text(Anzeige::lbl_gew), std::string("Verloren!"));
     QCOMPARE(a.ansicht.text(Anzeige::lbl_Spieler), std::string("48"));
+    invarianten_pruefen(a);
 }
 
 void TestSpiel::zaehler_am_limit_laufen_nicht_ueber() {
@@ -366,6 +386,7 @@ void TestSpiel::zaehler_am_limit_laufen_nicht_ueber() {
     a.wurf(0, 5, 9);
     QCOMPARE(a.buch.zaehler(), (Spielstatistik{max, max, max, max}));
     QCOMPARE(gesamt_berechnen(a.buch.zaehler()), max);
+    invarianten_pruefen(a);
 }
 
 void TestSpiel::wuerfel_werden_mit_den_alten_augen_gezeigt() {
@@ -379,6 +400,7 @@ void TestSpiel::wuerfel_werden_mit_den_alten_augen_gezeigt() {
     QCOMPARE(alt2, neu1);
     QCOMPARE(9 * neu2[0] - neu2[1], 0);
     QCOMPARE(a.spiel.zustand().augen_alt, neu2);
+    invarianten_pruefen(a);
 }
 
 QTEST_GUILESS_MAIN(TestSpiel)

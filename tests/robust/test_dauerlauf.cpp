@@ -6,6 +6,7 @@
 //
 // The seed is printed first; DORVAK_DAUERLAUF_SAAT=<seed> replays a run and
 // DORVAK_DAUERLAUF_EREIGNISSE=<n> sets its length.
+#include "tests/stuetze/invarianten.h"
 #include "tests/stuetze/spieltisch.h"
 #include "tests/stuetze/testdateien.h"
 
@@ -116,7 +117,8 @@ class TestDauerlauf : public QObject {
     // One event from the test body, between rolls; it may start a roll or open a window.
     void ereignis_zwischen_wuerfen();
     // The timer's tick: while a roll runs or a modal window is open, it now and then
-    // schedules an event for ereignis_von_innen.
+    // schedules an event for ereignis_von_innen. It is not a Modalantwort: it acts inside
+    // rolls with no window open too, and its draws from the seed must keep one order.
     void takt();
     void ereignis_von_innen();
     void im_statistikfenster(QDialog& fenster);
@@ -169,11 +171,11 @@ void TestDauerlauf::zufaelliges_spiel() {
     bool ok = false;
     if (const auto text = qEnvironmentVariable("DORVAK_DAUERLAUF_SAAT"); !text.isEmpty()) {
         saat = text.toULongLong(&ok);
-        QVERIFY2(ok, "DORVAK_DAUERLAUF_SAAT must be a whole number");
+        QVERIFY2(ok, "DORVAK_DAUERLAUF_SAAT muss eine ganze Zahl sein");
     }
     if (const auto text = qEnvironmentVariable("DORVAK_DAUERLAUF_EREIGNISSE"); !text.isEmpty()) {
         soll_ = text.toLong(&ok);
-        QVERIFY2(ok && soll_ > 0, "DORVAK_DAUERLAUF_EREIGNISSE must be a positive number");
+        QVERIFY2(ok && soll_ > 0, "DORVAK_DAUERLAUF_EREIGNISSE muss eine positive Zahl sein");
     }
     std::printf("seed %llu (DORVAK_DAUERLAUF_SAAT=%llu replays this run), %ld events\n",
                 static_cast<unsigned long long>(saat), static_cast<unsigned long long>(saat),
@@ -222,7 +224,7 @@ void TestDauerlauf::zufaelliges_spiel() {
         QString verlauf;
         for (const QString& e : verlauf_)
             verlauf += "\n  " + e;
-        QFAIL(qPrintable(QStringLiteral("%1\nlast events:%2\nreplay with "
+        QFAIL(qPrintable(QStringLiteral("%1\nletzte Ereignisse:%2\nwiederholen mit "
                                         "DORVAK_DAUERLAUF_SAAT=%3")
                              .arg(verletzung_, verlauf)
                              .arg(saat)));
@@ -237,8 +239,8 @@ void TestDauerlauf::sitzung_beginnen() {
     if (sitzungen_ == 1) {
         datei_erwartet_ = statistik_text({});
     } else if (!(tisch_->fenster->zaehler() == gespeichert_)) {
-        verletzt("the new session read " + als_text(tisch_->fenster->zaehler()) +
-                 ", the last one saved " + als_text(gespeichert_));
+        verletzt("die neue Sitzung las " + als_text(tisch_->fenster->zaehler()) +
+                 ", die letzte speicherte " + als_text(gespeichert_));
     }
     pruefen();
 }
@@ -251,22 +253,22 @@ void TestDauerlauf::sitzung_beenden() {
     tisch_->sitzung_beenden();
     const QWidgetList uebrig = QApplication::topLevelWidgets();
     if (!uebrig.isEmpty())
-        verletzt(QStringLiteral("%1 windows outlive their main window").arg(uebrig.size()));
+        verletzt(QStringLiteral("%1 Fenster überleben ihr Hauptfenster").arg(uebrig.size()));
     sitzung_beginnen();
 }
 
 void TestDauerlauf::ende_pruefen() {
     if (tisch_->fenster->isVisible())
-        verletzt("the main window is still shown after its end");
+        verletzt("das Hauptfenster ist nach seinem Ende noch zu sehen");
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
-            verletzt("a window stays open after the end: " + w->windowTitle());
+            verletzt("ein Fenster bleibt nach dem Ende offen: " + w->windowTitle());
     if (!(tisch_->fenster->zaehler() == gespeichert_))
-        verletzt("the counters changed after the end");
+        verletzt("die Zähler änderten sich nach dem Ende");
     pruefen();
     const QStringList im_ordner = eintraege(tisch_->ordner.path());
     if (im_ordner != QStringList{QStringLiteral("Dorvak_.dat")})
-        verletzt("the folder holds " + im_ordner.join(", "));
+        verletzt("im Ordner steht " + im_ordner.join(", "));
 }
 
 void TestDauerlauf::ereignis_zwischen_wuerfen() {
@@ -294,7 +296,7 @@ void TestDauerlauf::takt() {
     if (sitzung_endet_) {
         // Nothing may open once the main window has closed; closing it lets the test go on.
         if (oben) {
-            verletzt("a window opened after the end: " + oben->windowTitle());
+            verletzt("ein Fenster öffnete sich nach dem Ende: " + oben->windowTitle());
             oben->close();
         }
         return;
@@ -342,7 +344,7 @@ void TestDauerlauf::ereignis_von_innen() {
     pruefen();
     QWidget* oben = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(oben)) {
-        verletzt("unexpected message: " + box->text());
+        verletzt("unerwartete Meldung: " + box->text());
         box->close();
     } else if (auto* statistik = dynamic_cast<frm_Statistik*>(oben)) {
         im_statistikfenster(*statistik);
@@ -362,7 +364,7 @@ void TestDauerlauf::im_statistikfenster(QDialog& fenster) {
         zaehlen("Statistik: OK");
         fenster.findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
     } else if (wahl < 53) {
-        zaehlen("Statistik: close box");
+        zaehlen("Statistik: Schließfeld");
         fenster.close();
     } else if (wahl < 76) {
         zaehlen("Statistik: Escape");
@@ -380,7 +382,7 @@ void TestDauerlauf::im_statistikfenster(QDialog& fenster) {
 void TestDauerlauf::in_infoseite(QDialog& fenster) {
     const int wahl = los_->zahl(100);
     if (wahl < 49) {
-        zaehlen(fenster.windowTitle() + ": close box");
+        zaehlen(fenster.windowTitle() + ": Schließfeld");
         fenster.close();
     } else if (wahl < 98) {
         zaehlen(fenster.windowTitle() + ": Escape");
@@ -410,7 +412,7 @@ void TestDauerlauf::im_wurf() {
 
 void TestDauerlauf::feld_klicken() {
     const int i = los_->zahl(anzahl_felder);
-    zaehlen(QStringLiteral("field %1").arg(i));
+    zaehlen(QStringLiteral("Feld %1").arg(i));
     QTest::mouseClick(kind<QButtonGroup>("cmd_Zahlenfelder")->button(i), Qt::LeftButton);
 }
 
@@ -439,7 +441,7 @@ void TestDauerlauf::modal_menue(const QString& name, const QString& fenstername)
 
 // The close box and the menu; a logout or a signal ends through the same close().
 void TestDauerlauf::beenden(bool ueber_menue) {
-    zaehlen(ueber_menue ? "&beenden" : "close box");
+    zaehlen(ueber_menue ? "&beenden" : "Schließfeld");
     sitzung_endet_ = true;
     if (ueber_menue)
         kind<QAction>("mnu_exit")->trigger();
@@ -456,14 +458,14 @@ void TestDauerlauf::zaehlen(const QString& ereignis) {
     verlauf_.push_back(
         QStringLiteral("%1 %2%3 [%4]")
             .arg(ereignisse_)
-            .arg(ereignis, wurf ? " (in a roll)" : "", als_text(tisch_->fenster->zaehler())));
+            .arg(ereignis, wurf ? " (im Wurf)" : "", als_text(tisch_->fenster->zaehler())));
     if (verlauf_.size() > 25)
         verlauf_.pop_front();
 }
 
 void TestDauerlauf::verletzt(const QString& was) {
     if (verletzung_.isEmpty())
-        verletzung_ = QStringLiteral("after event %1: %2").arg(ereignisse_).arg(was);
+        verletzung_ = QStringLiteral("nach Ereignis %1: %2").arg(ereignisse_).arg(was);
 }
 
 void TestDauerlauf::wurf_abrechnen() {
@@ -484,13 +486,15 @@ void TestDauerlauf::wurf_abrechnen() {
         ++abgebrochen_;
         // Only the end of the program stops a roll.
         if (!sitzung_endet_)
-            verletzt("a roll stopped without an end, showing " + ergebnis);
+            verletzt("ein Wurf brach ohne Ende ab und zeigt " + ergebnis);
     }
     const Spielstatistik& ist = tisch_->fenster->zaehler();
+    if (const std::string fehler = zaehler_verletzt(modell_, ist, fertig ? 1 : 0); !fehler.empty())
+        verletzt(QString::fromStdString(fehler));
     if (!gleiche_ergebnisse(ist, erwartet))
-        verletzt(
-            QStringLiteral("a %1 roll (%2) left the counters at %3 instead of %4")
-                .arg(fertig ? "finished" : "stopped", ergebnis, als_text(ist), als_text(erwartet)));
+        verletzt(QStringLiteral("ein %1 Wurf (%2) ließ die Zähler bei %3 statt %4")
+                     .arg(fertig ? "beendeter" : "abgebrochener", ergebnis, als_text(ist),
+                          als_text(erwartet)));
     modell_ = erwartet;
     // A counted game is saved before the statistics window opens.
     if (fertig) {
@@ -501,17 +505,16 @@ void TestDauerlauf::wurf_abrechnen() {
 
     // The board shows who owns each field: a click meanwhile must not have reset it.
     const Spielzustand& z = tisch_->fenster->zustand();
-    const auto* felder = kind<QButtonGroup>("cmd_Zahlenfelder");
-    const auto als_farbe = [](Farbe f) { return QColor(f.rot, f.gruen, f.blau); };
-    for (int f = 0; fertig && f < anzahl_felder; ++f) {
-        const auto besitzer = z.spielfeld[static_cast<std::size_t>(f)];
-        const QColor farbe = static_cast<Zahlenfeld*>(felder->button(f))->farbe();
-        if ((besitzer == Besitzer::spieler && farbe != als_farbe(z.farbe_spieler)) ||
-            (besitzer == Besitzer::wuerfel && farbe != als_farbe(z.farbe_wuerfel)))
-            verletzt(QStringLiteral("field %1 of owner %2 shows %3")
-                         .arg(f)
-                         .arg(static_cast<int>(besitzer))
-                         .arg(farbe.name()));
+    if (fertig) {
+        std::array<Farbe, anzahl_felder> gezeigt{};
+        for (int f = 0; f < anzahl_felder; ++f) {
+            const QColor farbe = tisch_->feld(f).farbe();
+            gezeigt[static_cast<std::size_t>(f)] = rgb(static_cast<std::uint8_t>(farbe.red()),
+                                                       static_cast<std::uint8_t>(farbe.green()),
+                                                       static_cast<std::uint8_t>(farbe.blue()));
+        }
+        if (const std::string fehler = farben_verletzt(z, gezeigt); !fehler.empty())
+            verletzt(QString::fromStdString(fehler));
     }
 
     // A region game shows the sizes of the regions it marked on the board.
@@ -523,7 +526,7 @@ void TestDauerlauf::wurf_abrechnen() {
         const QString gezeigt =
             kind<QLabel>("lbl_Spieler")->text() + "/" + kind<QLabel>("lbl_Wuerfel")->text();
         if (gezeigt != QStringLiteral("%1/%2").arg(s).arg(w))
-            verletzt(QStringLiteral("regions %1/%2 of %3 between %4 and %5 are shown as %6")
+            verletzt(QStringLiteral("die Bereiche %1/%2 von %3 zu %4 und %5 werden als %6 gezeigt")
                          .arg(s)
                          .arg(w)
                          .arg(z.ged_Zahl)
@@ -539,36 +542,22 @@ void TestDauerlauf::pruefen() {
         wurf_abrechnen();
     if (wurf_offen_ && (z.ged_Zahl != zahl_im_wurf_ ||
                         kind<QLineEdit>("txt_ged_Zahl")->text() != QString::number(zahl_im_wurf_)))
-        verletzt(QStringLiteral("the player's number changed from %1 to %2 during the roll")
+        verletzt(QStringLiteral("die Zahl des Spielers wechselte im Wurf von %1 zu %2")
                      .arg(zahl_im_wurf_)
                      .arg(kind<QLineEdit>("txt_ged_Zahl")->text()));
     if (!wurf_offen_ && !gleiche_ergebnisse(tisch_->fenster->zaehler(), modell_))
-        verletzt("the counters are " + als_text(tisch_->fenster->zaehler()) + " instead of " +
+        verletzt("die Zähler sind " + als_text(tisch_->fenster->zaehler()) + " statt " +
                  als_text(modell_));
-
-    // A field belongs to the player or to the dice, never to both: the player's region
-    // stops short of the dice numbers' range, which the dice' region never leaves.
-    const int lo = std::min(z.wurf_zahl[0], z.wurf_zahl[1]);
-    const int hi = std::max(z.wurf_zahl[0], z.wurf_zahl[1]);
-    for (int f = 0; f < anzahl_felder; ++f) {
-        const auto besitzer = z.spielfeld[static_cast<std::size_t>(f)];
-        const bool im_bereich = f >= lo && f <= hi;
-        if ((besitzer == Besitzer::spieler && im_bereich) ||
-            (besitzer == Besitzer::wuerfel && !im_bereich))
-            verletzt(QStringLiteral("field %1 has owner %2 with dice numbers %3 and %4")
-                         .arg(f)
-                         .arg(static_cast<int>(besitzer))
-                         .arg(lo)
-                         .arg(hi));
-    }
+    if (const std::string fehler = besitz_verletzt(z); !fehler.empty())
+        verletzt(QString::fromStdString(fehler));
 
     const std::string inhalt = dateiinhalt(tisch_->pfad());
     static const QRegularExpression vier_zeilen(QStringLiteral("\\A(-?[0-9]+\r\n){4}\\z"));
     if (!vier_zeilen.match(QString::fromStdString(inhalt)).hasMatch())
-        verletzt("the file is not four CR LF lines: " +
+        verletzt("die Datei ist nicht vier Zeilen mit CR LF: " +
                  QString::fromStdString(inhalt).replace("\r", "\\r").replace("\n", "\\n"));
     else if (inhalt != datei_erwartet_)
-        verletzt(QStringLiteral("the file holds %1 instead of %2")
+        verletzt(QStringLiteral("die Datei hält %1 statt %2")
                      .arg(als_text(statistik_lesen(inhalt)),
                           als_text(statistik_lesen(datei_erwartet_))));
 
@@ -584,9 +573,10 @@ void TestDauerlauf::pruefen() {
                              .trimmed()
                              .toLongLong();
         const Spielstatistik als_statistik{gezeigt[0], gezeigt[1], gezeigt[2], gezeigt[3]};
-        if (gezeigt[3] != gezeigt[0] + gezeigt[1] + gezeigt[2] ||
-            !gleiche_ergebnisse(als_statistik, tisch_->fenster->zaehler()))
-            verletzt("the statistics window shows " + als_text(als_statistik) + " for " +
+        if (const std::string fehler = summe_verletzt(als_statistik); !fehler.empty())
+            verletzt(QString::fromStdString(fehler));
+        if (!gleiche_ergebnisse(als_statistik, tisch_->fenster->zaehler()))
+            verletzt("das Statistikfenster zeigt " + als_text(als_statistik) + " für " +
                      als_text(tisch_->fenster->zaehler()));
     }
 
@@ -599,13 +589,14 @@ void TestDauerlauf::pruefen() {
     }();
     const int eintrag = qRound(z.faktor * 10.0f) - 9;
     if (angehakt.size() != 1 || angehakt[0]->objectName() != QStringLiteral("mnu_F%1").arg(eintrag))
-        verletzt(
-            QStringLiteral("factor %1 with %2 entries checked").arg(z.faktor).arg(angehakt.size()));
+        verletzt(QStringLiteral("Faktor %1 mit %2 angehakten Einträgen")
+                     .arg(z.faktor)
+                     .arg(angehakt.size()));
 
     // Between events of the test body every window opened meanwhile is gone again.
     if (QThread::currentThread()->loopLevel() == 0 && !z.wurf_laeuft) {
         if (QApplication::activeModalWidget())
-            verletzt("a modal window stays open: " +
+            verletzt("ein modales Fenster bleibt offen: " +
                      QApplication::activeModalWidget()->windowTitle());
         // The statistics window stays loaded after "OK"; a page goes once it is left.
         int statistikfenster = 0;
@@ -613,10 +604,10 @@ void TestDauerlauf::pruefen() {
             if (dynamic_cast<frm_Statistik*>(fenster))
                 ++statistikfenster;
             else
-                verletzt("a window stays loaded: " + fenster->windowTitle());
+                verletzt("ein Fenster bleibt geladen: " + fenster->windowTitle());
         }
         if (statistikfenster > 1)
-            verletzt("statistics windows pile up");
+            verletzt("Statistikfenster häufen sich");
     }
 }
 
