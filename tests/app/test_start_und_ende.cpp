@@ -4,7 +4,6 @@
 #include "tests/stuetze/dateifaelle.h"
 #include "tests/stuetze/testdateien.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>

@@ -6,7 +6,6 @@
 
 #include "stats/datei/dateizugriff.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
