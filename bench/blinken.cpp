@@ -64,7 +64,7 @@ class Messfenster final : public frm_Dorvak {
         });
         frm_Dorvak::statistik_zeigen();
         if (ok.beantwortet() == 0)
-            qFatal("the statistics window was not answered: %s", qPrintable(ok.bericht()));
+            qFatal("das Statistikfenster wurde nicht beantwortet: %s", qPrintable(ok.bericht()));
     }
 
     std::vector<double> gelbzeiten_ms;
@@ -96,7 +96,7 @@ Lauf wurf_messen(Warten warten, int spieler, int wuerfel) {
     const auto start_cpu = bench::prozess_cpu();
     wuerfeln.click();
     if (!fenster.ende_wand)
-        qFatal("the roll did not end with the statistics window");
+        qFatal("der Wurf endete nicht mit dem Statistikfenster");
     // The player's fields up to the dice number, then the one dice field.
     const auto erwartet = static_cast<std::size_t>(wuerfel - spieler + 1);
     if (fenster.gelbzeiten_ms.size() != erwartet)
@@ -148,7 +148,7 @@ int main(int argc, char* argv[]) {
     const int spieler = ganzzahl(parser, QStringLiteral("spieler"), 0, anzahl_felder - 2);
     const int wuerfel = ganzzahl(parser, QStringLiteral("wuerfel"), spieler + 1, anzahl_felder - 1);
     if (SkriptZufallsquelle::positionen_fuer(wuerfel).first == 0)
-        qFatal("no throw gives %d", wuerfel);
+        qFatal("kein Wurf ergibt %d", wuerfel);
 
     std::vector<double> mediane, laengste, schlaf_mediane, schlaf_laengste, cpu_schlafend,
         cpu_abfragend, cpu_verhaeltnis;

@@ -32,7 +32,7 @@ class Erstes_Bild : public QObject {
     void melden() {
         const auto jetzt = bench::monoton();
         if (!fenster_)
-            qFatal("the window was gone before its first paint was reported");
+            qFatal("das Fenster war fort, bevor sein erstes Bild gemeldet wurde");
         std::printf("erstes_bild %lld %lld %ld %d %d\n", static_cast<long long>(jetzt.count()),
                     static_cast<long long>(bench::prozess_cpu().count()),
                     bench::status_kib("VmHWM:"), fenster_->width(), fenster_->height());

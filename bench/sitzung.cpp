@@ -33,7 +33,7 @@ class Sitzung : public QObject {
         felder_ = fenster.findChild<QButtonGroup*>(QStringLiteral("cmd_Zahlenfelder"));
         wuerfeln_ = fenster.findChild<QPushButton*>(QStringLiteral("cmd_wuerfeln"));
         if (!felder_ || !wuerfeln_)
-            qFatal("board or Würfeln button not found");
+            qFatal("Brett oder Knopf „Würfeln“ nicht gefunden");
         anfang_ = gezaehlt(fenster.zaehler());
     }
 
@@ -59,7 +59,7 @@ class Sitzung : public QObject {
         wuerfeln_->click();
         ++gespielt_;
         if (gezaehlt(fenster_.zaehler()) != anfang_ + gespielt_)
-            qFatal("game %d was not counted once", gespielt_);
+            qFatal("Spiel %d wurde nicht genau einmal gezählt", gespielt_);
         if (gespielt_ % 1000 == 0)
             std::fprintf(stderr, "Spiel %d: VmRSS %ld KiB\n", gespielt_,
                          bench::status_kib("VmRSS:"));

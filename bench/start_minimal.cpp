@@ -16,7 +16,7 @@ int pixel(const char* text) {
     const char* ende = text + std::strlen(text);
     const auto [rest, fehler] = std::from_chars(text, ende, wert);
     if (fehler != std::errc{} || rest != ende || wert < 1 || wert > 10000)
-        qFatal("not a window size in pixels: %s", text);
+        qFatal("keine Fenstergröße in Pixeln: %s", text);
     return wert;
 }
 
@@ -25,7 +25,7 @@ int pixel(const char* text) {
 int main(int argc, char* argv[]) {
     QApplication anwendung(argc, argv);
     if (argc != 3)
-        qFatal("usage: bench_start_minimal BREITE HOEHE");
+        qFatal("Aufruf: bench_start_minimal BREITE HOEHE");
     QWidget fenster;
     fenster.resize(pixel(argv[1]), pixel(argv[2]));
     QLabel label(QStringLiteral("Dorvak"), &fenster);

@@ -260,13 +260,13 @@ void TestStartUndEnde::enden() {
     dauer.start();
     if (erst_ohne_wirkung) {
         QVERIFY(pruefling.signal_senden(erst_ohne_wirkung));
-        QVERIFY2(!pruefling.ende_abwarten(2 * ende_frist_ms), "the first signal ended it");
+        QVERIFY2(!pruefling.ende_abwarten(2 * ende_frist_ms), "schon das erste Signal beendete es");
         dauer.start();
     }
     if (signalnummer)
         QVERIFY(pruefling.signal_senden(signalnummer));
 
-    QVERIFY2(pruefling.ende_abwarten(10000), "still running after 10 s");
+    QVERIFY2(pruefling.ende_abwarten(10000), "läuft nach 10 s noch");
     const qint64 ms = dauer.elapsed();
     qInfo("%s: beendet nach %lld ms", QTest::currentDataTag(), ms);
     QVERIFY2(ms < ende_frist_ms, qPrintable(QString::number(ms)));
@@ -399,9 +399,9 @@ void TestStartUndEnde::fremde_rechte() {
     QFETCH(QString, meldung);
     QFETCH(QStringList, danach);
     if (::geteuid() != 0)
-        QSKIP("needs root to hand the folder to another user");
+        QSKIP("nur root kann den Ordner einem anderen Benutzer geben");
     if (::access(PRUEFLING, X_OK) != 0)
-        QSKIP("the harness is not reachable for another user");
+        QSKIP("der Prüfling ist für einen anderen Benutzer nicht erreichbar");
 
     QTemporaryDir oben;
     QVERIFY(oben.isValid());

@@ -126,10 +126,10 @@ void TestSpiel::feldwahl_data() {
     QTest::addColumn<QString>("rote_felder");
     QTest::addColumn<int>("gewuerfelt");
 
-    QTest::newRow("roll before any choice does nothing") << "r40,45" << 0 << "" << 0;
-    QTest::newRow("first choice turns red") << "w9" << 9 << "9" << 0;
-    QTest::newRow("second choice before the roll is ignored") << "w9 w50" << 9 << "9" << 0;
-    QTest::newRow("choice after a roll repaints the board first")
+    QTest::newRow("Wurf vor jeder Wahl tut nichts") << "r40,45" << 0 << "" << 0;
+    QTest::newRow("erste Wahl wird rot") << "w9" << 9 << "9" << 0;
+    QTest::newRow("zweite Wahl vor dem Wurf zählt nicht") << "w9 w50" << 9 << "9" << 0;
+    QTest::newRow("Wahl nach einem Wurf färbt erst das Brett neu")
         << "w10 r40,45 w70" << 70 << "70" << 1;
 }
 
@@ -171,72 +171,72 @@ void TestSpiel::wurf_data() {
     QTest::addColumn<QString>("lbl_Wuerfel");
     QTest::addColumn<QString>("gewachsen");
 
-    QTest::newRow("player hits a dice number") << 13 << 13 << 50 << ""
-                                               << ""
-                                               << "Verloren"
-                                               << ""
-                                               << ""
+    QTest::newRow("Spieler trifft eine Würfelzahl") << 13 << 13 << 50 << ""
+                                                    << ""
+                                                    << "Verloren"
+                                                    << ""
+                                                    << ""
+                                                    << "verloren";
+    QTest::newRow("Spieler trifft die zweite Zahl") << 50 << 13 << 50 << ""
+                                                    << ""
+                                                    << "Verloren"
+                                                    << ""
+                                                    << ""
+                                                    << "verloren";
+    QTest::newRow("unter beiden, Spielerbereich größer") << 10 << 40 << 45 << "10..39"
+                                                         << "40..45"
+                                                         << "Gewonnen!"
+                                                         << "30"
+                                                         << "6"
+                                                         << "gewonnen";
+    QTest::newRow("unter beiden, Würfelbereich größer") << 40 << 42 << 80 << "40..41"
+                                                        << "42..80"
+                                                        << "Verloren!"
+                                                        << "2"
+                                                        << "39"
+                                                        << "verloren";
+    QTest::newRow("unter beiden, gleicher Abstand geht an die Würfel") << 0 << 5 << 9 << "0..4"
+                                                                       << "5..9"
+                                                                       << "Remis!"
+                                                                       << "5"
+                                                                       << "5"
+                                                                       << "remis";
+    QTest::newRow("über beiden zählt abwärts") << 80 << 72 << 0 << "80..73"
+                                               << "0..72"
+                                               << "Verloren!"
+                                               << "8"
+                                               << "73"
                                                << "verloren";
-    QTest::newRow("player hits the second number") << 50 << 13 << 50 << ""
-                                                   << ""
-                                                   << "Verloren"
-                                                   << ""
-                                                   << ""
-                                                   << "verloren";
-    QTest::newRow("below both, player region larger") << 10 << 40 << 45 << "10..39"
-                                                      << "40..45"
-                                                      << "Gewonnen!"
-                                                      << "30"
-                                                      << "6"
-                                                      << "gewonnen";
-    QTest::newRow("below both, dice region larger") << 40 << 42 << 80 << "40..41"
-                                                    << "42..80"
-                                                    << "Verloren!"
-                                                    << "2"
-                                                    << "39"
-                                                    << "verloren";
-    QTest::newRow("below both, dice win a tie of distances") << 0 << 5 << 9 << "0..4"
-                                                             << "5..9"
-                                                             << "Remis!"
-                                                             << "5"
-                                                             << "5"
-                                                             << "remis";
-    QTest::newRow("above both counts downwards") << 80 << 72 << 0 << "80..73"
-                                                 << "0..72"
-                                                 << "Verloren!"
-                                                 << "8"
-                                                 << "73"
-                                                 << "verloren";
-    QTest::newRow("above both, nearer number second") << 60 << 4 << 59 << "60..60"
-                                                      << "4..59"
-                                                      << "Verloren!"
-                                                      << "1"
-                                                      << "56"
-                                                      << "verloren";
-    QTest::newRow("equal dice numbers make one field") << 20 << 36 << 36 << "20..35"
-                                                       << "36..36"
-                                                       << "Gewonnen!"
-                                                       << "16"
-                                                       << "1"
-                                                       << "gewonnen";
-    QTest::newRow("between, 1.9 x 10 is exactly the sum") << 10 << 6 << 13 << ""
-                                                          << ""
-                                                          << "Remis!"
-                                                          << "19"
-                                                          << "19"
-                                                          << "remis";
-    QTest::newRow("between, product below the sum") << 41 << 37 << 42 << ""
-                                                    << ""
-                                                    << "Verloren!"
-                                                    << "77,9"
-                                                    << "79"
-                                                    << "verloren";
-    QTest::newRow("between, product above the sum") << 50 << 80 << 1 << ""
-                                                    << ""
-                                                    << "Gewonnen!"
-                                                    << "95"
-                                                    << "81"
-                                                    << "gewonnen";
+    QTest::newRow("über beiden, nähere Zahl als zweite") << 60 << 4 << 59 << "60..60"
+                                                         << "4..59"
+                                                         << "Verloren!"
+                                                         << "1"
+                                                         << "56"
+                                                         << "verloren";
+    QTest::newRow("gleiche Würfelzahlen ergeben ein Feld") << 20 << 36 << 36 << "20..35"
+                                                           << "36..36"
+                                                           << "Gewonnen!"
+                                                           << "16"
+                                                           << "1"
+                                                           << "gewonnen";
+    QTest::newRow("dazwischen, 1.9 x 10 ist genau die Summe") << 10 << 6 << 13 << ""
+                                                              << ""
+                                                              << "Remis!"
+                                                              << "19"
+                                                              << "19"
+                                                              << "remis";
+    QTest::newRow("dazwischen, Produkt unter der Summe") << 41 << 37 << 42 << ""
+                                                         << ""
+                                                         << "Verloren!"
+                                                         << "77,9"
+                                                         << "79"
+                                                         << "verloren";
+    QTest::newRow("dazwischen, Produkt über der Summe") << 50 << 80 << 1 << ""
+                                                        << ""
+                                                        << "Gewonnen!"
+                                                        << "95"
+                                                        << "81"
+                                                        << "gewonnen";
 }
 
 void TestSpiel::wurf() {

@@ -59,9 +59,9 @@ void TestWuerfel::wert_knapp_unter_eins_gibt_position_sechs() {
 void TestWuerfel::zahlen_wuerfeln_data() {
     QTest::addColumn<int>("q1");
     QTest::addColumn<int>("q2");
-    QTest::newRow("largest and smallest") << 80 << 0;
-    QTest::newRow("equal numbers") << 36 << 36;
-    QTest::newRow("middle of the board") << 41 << 42;
+    QTest::newRow("größte und kleinste") << 80 << 0;
+    QTest::newRow("gleiche Zahlen") << 36 << 36;
+    QTest::newRow("Mitte des Bretts") << 41 << 42;
 }
 
 void TestWuerfel::zahlen_wuerfeln() {

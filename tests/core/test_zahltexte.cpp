@@ -20,15 +20,15 @@ void TestZahltexte::ganze_zahlen_data() {
     QTest::addColumn<qint64>("zahl");
     QTest::addColumn<QString>("dezimal");
     QTest::addColumn<QString>("mit_blank");
-    QTest::newRow("zero") << qint64{0} << "0"
+    QTest::newRow("null") << qint64{0} << "0"
                           << " 0";
-    QTest::newRow("seven") << qint64{7} << "7"
-                           << " 7";
-    QTest::newRow("negative, no blank") << qint64{-3} << "-3"
-                                        << "-3";
-    QTest::newRow("largest counter") << std::numeric_limits<qint64>::max() << "9223372036854775807"
-                                     << " 9223372036854775807";
-    QTest::newRow("smallest counter")
+    QTest::newRow("sieben") << qint64{7} << "7"
+                            << " 7";
+    QTest::newRow("negativ, ohne Leerzeichen") << qint64{-3} << "-3"
+                                               << "-3";
+    QTest::newRow("größter Zähler") << std::numeric_limits<qint64>::max() << "9223372036854775807"
+                                    << " 9223372036854775807";
+    QTest::newRow("kleinster Zähler")
         << std::numeric_limits<qint64>::min() << "-9223372036854775808"
         << "-9223372036854775808";
 }
@@ -45,17 +45,17 @@ void TestZahltexte::einfache_genauigkeit_data() {
     QTest::addColumn<float>("zahl");
     QTest::addColumn<QString>("trennzeichen");
     QTest::addColumn<QString>("text");
-    QTest::newRow("whole value has no separator") << 1.9f * 10.0f << "."
-                                                  << "19";
+    QTest::newRow("ganzer Wert ohne Trennzeichen") << 1.9f * 10.0f << "."
+                                                   << "19";
     QTest::newRow("1.9 x 41") << 1.9f * 41.0f << "."
                               << "77.9";
-    QTest::newRow("comma") << 1.9f * 41.0f << ","
+    QTest::newRow("Komma") << 1.9f * 41.0f << ","
                            << "77,9";
-    QTest::newRow("1.1 x 3 keeps seven digits") << 1.1f * 3.0f << "."
-                                                << "3.3";
+    QTest::newRow("1.1 x 3 behält sieben Stellen") << 1.1f * 3.0f << "."
+                                                   << "3.3";
     QTest::newRow("1.3 x 79") << 1.3f * 79.0f << "."
                               << "102.7";
-    QTest::newRow("largest product") << 2.0f * 80.0f << "."
+    QTest::newRow("größtes Produkt") << 2.0f * 80.0f << "."
                                      << "160";
 }
 
@@ -70,39 +70,39 @@ void TestZahltexte::prozent_data() {
     QTest::addColumn<float>("zahl");
     QTest::addColumn<QString>("trennzeichen");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zero has no leading digit") << 0.0f << "."
-                                               << ".00";
-    QTest::newRow("8 of 14") << 100.0f * 8.0f / 14.0f << "."
-                             << "57.14";
-    QTest::newRow("comma") << 100.0f * 8.0f / 14.0f << ","
+    QTest::newRow("null ohne Ziffer vor dem Komma") << 0.0f << "."
+                                                    << ".00";
+    QTest::newRow("8 von 14") << 100.0f * 8.0f / 14.0f << "."
+                              << "57.14";
+    QTest::newRow("Komma") << 100.0f * 8.0f / 14.0f << ","
                            << "57,14";
-    QTest::newRow("all won") << 100.0f << "."
-                             << "100.00";
-    QTest::newRow("below one") << 0.5f << "."
-                               << ".50";
-    QTest::newRow("rounds up") << 2.0f / 3.0f * 100.0f << "."
-                               << "66.67";
-    QTest::newRow("negative below one") << -0.25f << "."
+    QTest::newRow("alle gewonnen") << 100.0f << "."
+                                   << "100.00";
+    QTest::newRow("unter eins") << 0.5f << "."
+                                << ".50";
+    QTest::newRow("rundet auf") << 2.0f / 3.0f * 100.0f << "."
+                                << "66.67";
+    QTest::newRow("negativ unter eins") << -0.25f << "."
                                         << "-.25";
-    QTest::newRow("multi-byte separator") << 12.5f << "\u066b"
-                                          << "12\u066b50";
+    QTest::newRow("Trennzeichen aus mehreren Bytes") << 12.5f << "\u066b"
+                                                     << "12\u066b50";
     // Exact halves go away from zero; a float just below a half stays below.
-    QTest::newRow("1 draw in 16 games") << 100.0f * 0.5f / 16.0f << "."
-                                        << "3.13";
+    QTest::newRow("1 Remis in 16 Spielen") << 100.0f * 0.5f / 16.0f << "."
+                                           << "3.13";
     QTest::newRow("12.125") << 12.125f << "."
                             << "12.13";
     QTest::newRow("0.125") << 0.125f << "."
                            << ".13";
-    QTest::newRow("negative half") << -0.125f << "."
-                                   << "-.13";
-    QTest::newRow("100 won, 1 drawn in 10000: 1.00499999523 as a float")
+    QTest::newRow("negativ, die Hälfte") << -0.125f << "."
+                                         << "-.13";
+    QTest::newRow("100 gewonnen, 1 Remis in 10000: 1.00499999523 als float")
         << 100.0f * (100.0f + 1.0f / 2.0f) / 10000.0f << "."
         << "1.00";
-    QTest::newRow("carry into a new digit") << 99.995f << "."
-                                            << "100.00";
-    QTest::newRow("negative that rounds to nothing keeps its sign") << -0.001f << "."
-                                                                    << "-.00";
-    QTest::newRow("largest float") << 3.4028235e38f << "."
+    QTest::newRow("Übertrag in eine neue Stelle") << 99.995f << "."
+                                                  << "100.00";
+    QTest::newRow("negativ, zu null gerundet, behält das Vorzeichen") << -0.001f << "."
+                                                                      << "-.00";
+    QTest::newRow("größter float") << 3.4028235e38f << "."
                                    << "340282346638528859811704183484516925440.00";
 }
 

@@ -527,7 +527,7 @@ void TestHauptfenster::feld_behaelt_farbe_im_fokus() {
     for (const QImage& bild : {mit_fokus, ohne_fokus})
         for (const QPointF innen : {QPointF(6, 6), QPointF(26, 6), QPointF(6, 26), QPointF(26, 26)})
             QCOMPARE(farbtext(pixel(bild, innen)), farbtext(farbe));
-    QVERIFY2(als_rgb(mit_fokus) != als_rgb(ohne_fokus), "focus not visible");
+    QVERIFY2(als_rgb(mit_fokus) != als_rgb(ohne_fokus), "Fokus nicht sichtbar");
 }
 
 void TestHauptfenster::faktor_data() {

@@ -76,7 +76,7 @@ frm_Dorvak& TestTastatur::oeffnen() {
     frm_Dorvak& fenster = tisch_->oeffnen();
     fenster.activateWindow();
     if (!QTest::qWaitForWindowActive(&fenster))
-        qFatal("main window not active");
+        qFatal("das Hauptfenster ist nicht aktiv");
     return fenster;
 }
 
@@ -205,7 +205,7 @@ void TestTastatur::ganzes_spiel_mit_tastatur() {
     QCOMPARE(text("lbl_gew"), QStringLiteral("Gewonnen!"));
     QCOMPARE(fenster.zaehler().gewonnene_partien, Zaehler{1});
     auto* statistik = fenster.findChild<frm_Statistik*>();
-    QVERIFY2(statistik, "OK keeps the window loaded, anything else unloads it");
+    QVERIFY2(statistik, "OK lässt das Fenster geladen, alles andere entlädt es");
     QVERIFY(!statistik->isVisible());
 
     // Back on the board where the player left it: the next number is one key away. The

@@ -183,7 +183,8 @@ void TestVorlesen::felder() {
 
 void TestVorlesen::ansagen_beim_wurf() {
     if (!QAccessible::isActive())
-        QSKIP("no accessibility bridge on this platform: Qt passes no change events on");
+        QSKIP("keine Brücke zur Barrierefreiheit auf dieser Plattform: Qt gibt keine Änderungen "
+              "weiter");
     frm_Dorvak& fenster = tisch_->oeffnen();
     auto& lbl_gew = kind<QLabel>(fenster, QStringLiteral("lbl_gew"));
 
@@ -282,7 +283,8 @@ void TestVorlesen::statistik_ansagen() {
     QCOMPARE(vorgelesen(bild, QAccessible::Name),
              QStringLiteral("Balkendiagramm: 7 gewonnen, 5 verloren, 2 remis"));
     if (!QAccessible::isActive())
-        QSKIP("no accessibility bridge on this platform: Qt passes no change events on");
+        QSKIP("keine Brücke zur Barrierefreiheit auf dieser Plattform: Qt gibt keine Änderungen "
+              "weiter");
     ansagen.clear();
 
     QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmd_loeschen")), Qt::LeftButton);

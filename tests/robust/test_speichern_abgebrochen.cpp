@@ -178,9 +178,10 @@ void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei() {
           abbrueche, mal_b, static_cast<long long>(verwaist.size()), qPrintable(arbeitsort()),
           static_cast<unsigned long long>(speicherdauer_us));
     // Without these the kills never hit a save, and the test would prove nothing.
-    QVERIFY2(mal_b > 0, "no kill came after a save of B");
+    QVERIFY2(mal_b > 0, "kein Abbruch kam nach einer Speicherung von B");
     // In place there is no temporary file to leave.
-    QVERIFY2(an_ort ? verwaist.isEmpty() : !verwaist.isEmpty(), "no kill landed inside a save");
+    QVERIFY2(an_ort ? verwaist.isEmpty() : !verwaist.isEmpty(),
+             "kein Abbruch traf eine Speicherung mittendrin");
 
     verwaiste_dateien_entfernen(pfad.toStdString());
     QCOMPARE(eintraege(verzeichnis.path()), QStringList{"Dorvak_.dat"});

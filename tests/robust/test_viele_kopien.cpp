@@ -133,7 +133,7 @@ void TestVieleKopien::gleichzeitig_speichern() {
         for (const pid_t kind : kinder) {
             int status = 0;
             QCOMPARE(::waitpid(kind, &status, 0), kind);
-            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "a copy failed");
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "eine Kopie scheiterte");
         }
 
         QCOMPARE(static_cast<int>(berichte.size()), kopien * partien_je_kopie + 1);
@@ -151,8 +151,10 @@ void TestVieleKopien::gleichzeitig_speichern() {
                 zaehler_erhoehen(zaehler_fuer(erwartet, static_cast<Ergebnis>(b.art)));
             }
         }
-        QVERIFY2(lueckenlos(vorher, vorher_gesamt), "a save before the reset was lost or doubled");
-        QVERIFY2(lueckenlos(nachher, 0), "a save after the reset was lost or doubled");
+        QVERIFY2(lueckenlos(vorher, vorher_gesamt),
+                 "eine Speicherung vor dem Löschen fehlt oder zählt doppelt");
+        QVERIFY2(lueckenlos(nachher, 0),
+                 "eine Speicherung nach dem Löschen fehlt oder zählt doppelt");
         erwartet.gesamte_partien = gesamt_berechnen(erwartet);
         const Ladeergebnis am_ende = statistik_laden(pfad);
         QVERIFY(am_ende.ergebnis);

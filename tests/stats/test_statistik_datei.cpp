@@ -357,7 +357,7 @@ void TestStatistikDatei::verwaiste_dateien() {
     }
     if (fremd &&
         ::lchown(QFile::encodeName(kandidat).constData(), ::geteuid() == 0 ? 65534 : 0, -1) != 0)
-        QSKIP("the file cannot be given to another user here");
+        QSKIP("die Datei kann hier keinem anderen Benutzer gegeben werden");
 
     verwaiste_dateien_entfernen(als_pfad(verzeichnis.filePath("Dorvak_.dat")));
 

@@ -112,10 +112,10 @@ class TestStatistikFenster : public QObject {
     // The statistics file's owner with these counters, read from its file.
     Statistikdatei& zaehlerstand(const Spielstatistik& zaehler) {
         if (!statistik_schreiben(datei(), zaehler))
-            qFatal("cannot write the statistics file");
+            qFatal("die Statistikdatei lässt sich nicht schreiben");
         statistik_.emplace(datei());
         if (statistik_->laden())
-            qFatal("cannot read the statistics file");
+            qFatal("die Statistikdatei lässt sich nicht lesen");
         return *statistik_;
     }
 
@@ -145,7 +145,7 @@ void TestStatistikFenster::aufbau() {
         const auto* label = f.findChild<QLabel*>(QStringLiteral("lbl_Spiele_%1").arg(i));
         QVERIFY(label);
         QCOMPARE(label->text(), beschriftungen[i]);
-        QVERIFY2(label->width() >= label->sizeHint().width(), "caption cut off");
+        QVERIFY2(label->width() >= label->sizeHint().width(), "Beschriftung abgeschnitten");
     }
 }
 
