@@ -21,14 +21,14 @@ Q_DECLARE_METATYPE(Dateifall)
 
 namespace {
 
+// The waits only guard against a hang: how fast the program starts and ends is measured by
+// the benchmarks. How long a signal that must not end the program is given to do so anyway.
+constexpr int hang_frist_ms = 20000;
+constexpr int ohne_wirkung_ms = 1000;
 #ifdef UNTER_SANITIZERN
-// AddressSanitizer slows the start and adds its leak check to the end.
-constexpr qint64 start_frist_ms = 3000;
-constexpr qint64 ende_frist_ms = 1500;
+// AddressSanitizer's shadow memory and leak check.
 constexpr long speicher_grenze_kib = 300 * 1024;
 #else
-constexpr qint64 start_frist_ms = 1000;
-constexpr qint64 ende_frist_ms = 500;
 constexpr long speicher_grenze_kib = 150 * 1024;
 #endif
 
@@ -254,22 +254,21 @@ void TestStartUndEnde::enden() {
 
     Pruefling pruefling(ordner.path(), {QStringLiteral("ende"), pruefzustand, weg},
                         beim_start_ignoriert);
-    QVERIFY2(pruefling.warten_auf(QStringLiteral("BEREIT"), 20000) >= 0,
+    QVERIFY2(pruefling.warten_auf(QStringLiteral("BEREIT"), hang_frist_ms) >= 0,
              qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     QElapsedTimer dauer;
     dauer.start();
     if (erst_ohne_wirkung) {
         QVERIFY(pruefling.signal_senden(erst_ohne_wirkung));
-        QVERIFY2(!pruefling.ende_abwarten(2 * ende_frist_ms), "schon das erste Signal beendete es");
+        QVERIFY2(!pruefling.ende_abwarten(ohne_wirkung_ms), "schon das erste Signal beendete es");
         dauer.start();
     }
     if (signalnummer)
         QVERIFY(pruefling.signal_senden(signalnummer));
 
-    QVERIFY2(pruefling.ende_abwarten(10000), "läuft nach 10 s noch");
+    QVERIFY2(pruefling.ende_abwarten(hang_frist_ms), "läuft nach 20 s noch");
     const qint64 ms = dauer.elapsed();
     qInfo("%s: beendet nach %lld ms", QTest::currentDataTag(), ms);
-    QVERIFY2(ms < ende_frist_ms, qPrintable(QString::number(ms)));
 
     if (signalnummer == SIGKILL) {
         QCOMPARE(pruefling.prozess.exitStatus(), QProcess::CrashExit);
@@ -322,16 +321,16 @@ void TestStartUndEnde::feindliche_dateien() {
         eigene << alt;
 
     Pruefling pruefling(ordner.path(), {QStringLiteral("datei")});
-    const qint64 start_ms = pruefling.warten_auf(QStringLiteral("GEZEIGT"), 20000);
+    const qint64 start_ms = pruefling.warten_auf(QStringLiteral("GEZEIGT"), hang_frist_ms);
     QVERIFY2(start_ms >= 0, qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
-    QVERIFY2(pruefling.ende_abwarten(20000), qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+    QVERIFY2(pruefling.ende_abwarten(hang_frist_ms),
+             qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     const QString ausgabe = pruefling.zeilen.join(QLatin1Char('|'));
     QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
     // Nothing can replace a directory: the last save fails, and the exit status says so.
     QCOMPARE(pruefling.prozess.exitCode(), verzeichnis ? 1 : 0);
     const long spitze = pruefling.werte(QStringLiteral("SPITZE_KIB")).value(0).toLong();
     qInfo("%s: Fenster nach %lld ms, Spitze %ld KiB", QTest::currentDataTag(), start_ms, spitze);
-    QVERIFY2(start_ms < start_frist_ms, qPrintable(QString::number(start_ms)));
     QVERIFY2(spitze > 0 && spitze < speicher_grenze_kib, qPrintable(QString::number(spitze)));
 
     QCOMPARE(zahlen_aus(pruefling.werte(QStringLiteral("ZAEHLER"))), erwartet);
@@ -423,7 +422,8 @@ void TestStartUndEnde::fremde_rechte() {
     QCOMPARE(::chmod(ort.constData(), ordnerrechte), 0);
 
     Pruefling pruefling(ordner, {QStringLiteral("datei")}, 0, true);
-    QVERIFY2(pruefling.ende_abwarten(20000), qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+    QVERIFY2(pruefling.ende_abwarten(hang_frist_ms),
+             qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     const QString ausgabe = pruefling.zeilen.join(QLatin1Char('|'));
     QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
     QVERIFY2(pruefling.prozess.exitCode() == 0, qPrintable(ausgabe));

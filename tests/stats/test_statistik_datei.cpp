@@ -186,7 +186,8 @@ void TestStatistikDatei::laden() {
     QElapsedTimer uhr;
     uhr.start();
     const Ladeergebnis geladen = statistik_laden(angelegt.pfad);
-    QVERIFY2(uhr.elapsed() < 1000, "eine große Datei wird nicht bis zu ihrem Ende gelesen");
+    // Read to its end, the largest case's terabyte of zeros would take minutes.
+    QVERIFY2(uhr.elapsed() < 30000, "eine große Datei wird nicht bis zu ihrem Ende gelesen");
     const std::error_code erwartet =
         fall.fehler == std::errc{} ? std::error_code{} : std::make_error_code(fall.fehler);
     QCOMPARE(geladen.ergebnis.fehler, erwartet);

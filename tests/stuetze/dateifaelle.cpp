@@ -134,9 +134,10 @@ std::vector<Dateifall> faelle_anlegen() {
              vor_grenze + std::string(hoechstens_lesen - vor_grenze.size() - 1, '0') + "4x\r\n",
              {1, 2, 3, 4});
 
-    // A large file is read only in part, within the time limit and in bounded memory.
-    faelle.push_back({"1 GiB mit Loch",
-                      Eintrag::duenn("4\r\n5\r\n6\r\n15\r\n", 1ull << 30),
+    // A large file is read only in part, in bounded memory. Sparse, it takes no room; read to
+    // its end, it would take minutes.
+    faelle.push_back({"1 TiB mit Loch",
+                      Eintrag::duenn("4\r\n5\r\n6\r\n15\r\n", 1ull << 40),
                       {4, 5, 6, 15},
                       {},
                       true,
