@@ -86,6 +86,35 @@ cpu_messen() {
     done
 }
 
+# daneben LOG COMMAND...: runs COMMAND in the background, its output into LOG; abwarten
+# waits for it and shows LOG, and fails when COMMAND failed. One at a time.
+daneben_pid=
+daneben_log=
+daneben() {
+    daneben_log=$1
+    shift
+    # A session of its own, so that a failed stage can end it with all its children.
+    setsid "$@" >"$daneben_log" 2>&1 &
+    daneben_pid=$!
+}
+abwarten() {
+    local status=0
+    wait "$daneben_pid" || status=$?
+    daneben_pid=
+    cat "$daneben_log"
+    if [ "$status" -ne 0 ]; then
+        echo "FEHLER: $daneben_log endete mit Status $status" >&2
+        return "$status"
+    fi
+}
+# Nothing of the run outlives it when a stage fails.
+daneben_beenden() {
+    if [ -n "$daneben_pid" ]; then
+        kill -- -"$daneben_pid" 2>/dev/null || true
+        wait "$daneben_pid" 2>/dev/null || true
+    fi
+}
+
 # auflisten FOLDER...: every entry below each FOLDER with its type, sorted; the checkout is
 # left out in case it lies below one of them.
 auflisten() {
@@ -107,7 +136,7 @@ testen)
     mkdir -p "$bau"
     korpus=
     # The stage times also when a stage fails.
-    trap 'if [ -n "$korpus" ]; then rm -rf "$korpus"; fi; zeiten_ausgeben' EXIT
+    trap 'daneben_beenden; if [ -n "$korpus" ]; then rm -rf "$korpus"; fi; zeiten_ausgeben' EXIT
     stufe "Einrichtung: fehlende Debian-Pakete"
     fehlende_pakete_installieren
 
@@ -125,28 +154,32 @@ testen)
 
     stufe "Bauen (build/)"
     bauen normal
-    stufe "Tests (CTest in build/)"
+
+    # The tests mostly wait for windows, processes and clocks, so the next build runs beside
+    # them: the sanitizer build (the same tests once more with AddressSanitizer and
+    # UndefinedBehaviorSanitizer; the benchmarks only in the plain build, where CTest keeps
+    # them working) and the fuzzer's, with clang.
+    stufe "Tests (CTest in build/), daneben Bauen mit Sanitizern und für das Fuzzing"
+    daneben "$bau/daneben-bauen.log" bash -c \
+        "$(declare -f bauen); quelle='$quelle'; bauen sanitizer && bauen fuzzing &&
+         cmake --build '$bau-fuzz' -j$(nproc) --target korpus_schreiben"
     (cd "$quelle" && ctest --preset normal)
     stufe "Debian-Paket: bauen, lintian, apt-get --simulate, entpackt spielen"
     "$quelle/packaging/paket_pruefen.sh" "$bau"
+    stufe "Bauen mit Sanitizern und für das Fuzzing: abwarten"
+    abwarten
 
-    # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer; the
-    # benchmarks only in the plain build, where CTest keeps them working.
-    stufe "Bauen mit Sanitizern (build-sanitizer/)"
-    bauen sanitizer
-    stufe "Tests mit Sanitizern (CTest in build-sanitizer/)"
-    (cd "$quelle" && ctest --preset sanitizer)
-
-    # A minute of libFuzzer on the statistics file reader, built with clang. It starts from
-    # the file cases the tests share, written into a folder of its own, since it adds what
-    # it finds there; a finding fails the run and leaves the input that caused it in $bau-fuzz.
-    stufe "Fuzzing: bauen (build-fuzz/)"
-    bauen fuzzing
-    cmake --build "$bau-fuzz" -j"$(nproc)" --target korpus_schreiben
-    stufe "Fuzzing: eine Minute"
+    # A minute of libFuzzer on the statistics file reader beside the sanitizer tests. It
+    # starts from the file cases the tests share, written into a folder of its own, since it
+    # adds what it finds there; a finding fails the run and leaves the input that caused it
+    # in $bau-fuzz.
+    stufe "Tests mit Sanitizern (CTest in build-sanitizer/), daneben eine Minute Fuzzing"
     korpus=$(mktemp -d)
     "$bau-fuzz/tests/robust/korpus_schreiben" "$korpus"
-    "$bau-fuzz/tests/robust/statistik_fuzzer" -max_total_time=60 -artifact_prefix="$bau-fuzz/" "$korpus"
+    daneben "$bau/fuzzing.log" "$bau-fuzz/tests/robust/statistik_fuzzer" -max_total_time=60 \
+        -artifact_prefix="$bau-fuzz/" "$korpus"
+    (cd "$quelle" && ctest --preset sanitizer)
+    abwarten
 
     stufe "Nichts außerhalb des Checkouts verändert (${echte_ordner[*]})"
     auflisten "${echte_ordner[@]}" >"$umgebung/nachher"
