@@ -8,6 +8,22 @@ namespace {
 
 const QColor rahmenfarbe(64, 64, 64);
 
+// A one-pixel frame just inside `r`, as a pen of width 1 draws it along the outline of
+// r.adjusted(0, 0, -1, -1). Unscaled (device pixel ratio 1) that is the outermost ring of
+// pixels, and four fills draw it at a fraction of the pen's cost; scaled, the pen's outline
+// falls differently on the device pixels, so the pen draws it there.
+void rahmen(QPainter& maler, const QRect& r) {
+    if (maler.deviceTransform().type() > QTransform::TxTranslate) {
+        maler.setPen(rahmenfarbe);
+        maler.drawRect(r.adjusted(0, 0, -1, -1));
+        return;
+    }
+    maler.fillRect(QRect(r.left(), r.top(), r.width(), 1), rahmenfarbe);
+    maler.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), rahmenfarbe);
+    maler.fillRect(QRect(r.left(), r.top(), 1, r.height()), rahmenfarbe);
+    maler.fillRect(QRect(r.right(), r.top(), 1, r.height()), rahmenfarbe);
+}
+
 } // namespace
 
 Zahlenfeld::Zahlenfeld(int nummer, QWidget* eltern) : QAbstractButton(eltern), nummer_(nummer) {
@@ -50,10 +66,9 @@ void Zahlenfeld::paintEvent(QPaintEvent*) {
     maler.fillRect(feld, farbe_);
 
     // A pressed field shows a double frame; the fill stays the field's colour.
-    maler.setPen(rahmenfarbe);
-    maler.drawRect(feld.adjusted(0, 0, -1, -1));
+    rahmen(maler, feld);
     if (isDown())
-        maler.drawRect(feld.adjusted(1, 1, -2, -2));
+        rahmen(maler, feld.adjusted(1, 1, -1, -1));
 
     maler.setPen(textfarbe_);
     maler.drawText(feld, Qt::AlignCenter, text());
