@@ -1,8 +1,8 @@
 // Writes the main window's pixels as PNG files into a folder, so that two builds can be
 // compared byte for byte (tools/pixelvergleich.sh does that): the frame the first paint put
 // on the screen, the window once the start has settled, after two scripted games, with a
-// focused and a pressed field, and with text typed into a focused text box. Offscreen only, where the screen's content is the
-// window's backing store; QT_SCALE_FACTOR sets the device pixel ratio.
+// focused and a pressed field, and with text typed into a focused text box. Offscreen only, where
+// the screen's content is the window's backing store; QT_SCALE_FACTOR sets the device pixel ratio.
 //   fensterbilder ORDNER
 #include "tests/stuetze/spieltisch.h"
 
