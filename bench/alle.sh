@@ -3,14 +3,17 @@
 # their figures with the machine they ran on. Figures only: nothing here passes or fails
 # on time.
 #   bench/alle.sh [BUILD_DIR]        (default: build-bench beside this folder)
-# LAEUFE_START (20) and LAEUFE_BLINKEN (5) set the runs per comparison, SPIELE (10000) the
-# games of the long session. The runs' single figures go to BUILD_DIR/bench/protokoll.txt.
+# LAEUFE_START (40) and LAEUFE_BLINKEN (5) set the runs per comparison, LAEUFE_CALLGRIND (40)
+# the start-up pairs under callgrind (none without valgrind), SPIELE (10000) the games of
+# the long session. The runs' single figures go to BUILD_DIR/bench/protokoll.txt.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb.sh"
 
 quelle=$(cd "$(dirname "$0")/.." && pwd)
 bau=$(realpath -m "${1:-$quelle/build-bench}")
-laeufe_start=${LAEUFE_START:-20}
+laeufe_start=${LAEUFE_START:-40}
+laeufe_callgrind=${LAEUFE_CALLGRIND:-40}
+command -v valgrind >/dev/null || laeufe_callgrind=0
 laeufe_blinken=${LAEUFE_BLINKEN:-5}
 spiele=${SPIELE:-10000}
 
@@ -55,7 +58,8 @@ laufen() {
 }
 
 last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
-QT_QPA_PLATFORM=offscreen laufen "Start (offscreen)" "$programme/bench_start" "$laeufe_start"
+start=("$programme/bench_start" --laeufe "$laeufe_start" --callgrind "$laeufe_callgrind")
+QT_QPA_PLATFORM=offscreen laufen "Start (offscreen)" "${start[@]}"
 # xcb on an X server of its own, without a window manager, when Xvfb is there; only the xcb
 # runs see its display.
 anzeige=
@@ -64,7 +68,7 @@ if command -v Xvfb >/dev/null; then
     anzeige=$DISPLAY
     unset DISPLAY
     DISPLAY=$anzeige QT_QPA_PLATFORM=xcb \
-        laufen "Start (xcb)" "$programme/bench_start" "$laeufe_start"
+        laufen "Start (xcb)" "${start[@]}"
 fi
 QT_QPA_PLATFORM=offscreen laufen "Blinken" "$programme/bench_blinken" --laeufe "$laeufe_blinken"
 QT_QPA_PLATFORM=offscreen laufen "Lange Sitzung (offscreen)" "$programme/bench_sitzung" \

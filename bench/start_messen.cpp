@@ -1,9 +1,13 @@
-// Start-up time and peak memory of the game against the smallest Qt Widgets window: starts
-// bench_start_dorvak and bench_start_minimal (found beside this program) in turns and
-// takes the time from just before the fork to the child's first paint, on the clock both
-// share, and the child's peak resident memory (VmHWM) at that moment. The platform is the
-// one QT_QPA_PLATFORM names.
-//   bench_start [LAEUFE]
+// Start-up of the real program `dorvak`, from exec to the first paint of its window, against
+// the smallest Qt Widgets window (bench_start_minimal, one label in a window of the game's
+// size) measured in the same run: both are started in turns with the first-paint report
+// (libbench_erstes_bild.so) preloaded, which ends each at its first paint. Taken per start:
+// the wall time from just before the fork, the CPU time and the peak resident memory
+// (ru_maxrss). With --callgrind N, N further pairs run under callgrind, counting every
+// instruction from exec to that exit. The platform is the one QT_QPA_PLATFORM names.
+//   bench_start [--laeufe N] [--callgrind N] [--dorvak PROGRAMM]
+// Each figure is the median of the per-pair ratios, with its distribution-free 95 %
+// confidence interval.
 #include "messung.h"
 
 #include <fcntl.h>
@@ -11,11 +15,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -30,22 +37,47 @@ struct Start {
     double ms = 0;      // from before the fork to the end of the first paint
     double cpu_ms = 0;  // the child's CPU time until then
     double hwm_mib = 0; // peak resident memory until then
+    double befehle = 0; // instructions under callgrind, else 0
     int breite = 0;
     int hoehe = 0;
 };
 
-// Runs `programm` with `argumente` in `ordner` and reads its report of the first paint.
-Start starten(const fs::path& programm, const std::vector<std::string>& argumente,
-              const fs::path& ordner) {
-    std::vector<std::string> worte{programm.string()};
-    worte.insert(worte.end(), argumente.begin(), argumente.end());
-    std::vector<char*> argv;
+struct Aufruf {
+    std::vector<std::string> worte;    // program and arguments
+    std::vector<std::string> umgebung; // the environment, with LD_PRELOAD
+};
+
+// Reads everything from `fd` until its end.
+std::string alles_lesen(int fd) {
+    std::string text;
+    char puffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, puffer, sizeof puffer);
+        if (n > 0)
+            text.append(puffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            return text;
+    }
+}
+
+// Runs the call in `ordner` and reads its report of the first paint; under callgrind also
+// the instructions callgrind counted, from its summary on stderr.
+Start starten(const Aufruf& aufruf, const fs::path& ordner, bool callgrind) {
+    std::vector<std::string> worte;
+    if (callgrind)
+        worte = {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"};
+    worte.insert(worte.end(), aufruf.worte.begin(), aufruf.worte.end());
+    std::vector<char*> argv, envp;
     for (std::string& wort : worte)
         argv.push_back(wort.data());
     argv.push_back(nullptr);
+    std::vector<std::string> umgebung = aufruf.umgebung;
+    for (std::string& eintrag : umgebung)
+        envp.push_back(eintrag.data());
+    envp.push_back(nullptr);
 
-    int rohr[2];
-    if (pipe2(rohr, O_CLOEXEC) != 0)
+    int rohr[2], fehlerrohr[2] = {-1, -1};
+    if (pipe2(rohr, O_CLOEXEC) != 0 || (callgrind && pipe2(fehlerrohr, O_CLOEXEC) != 0))
         abbrechen(std::string("pipe: ") + std::strerror(errno));
     const auto beginn = bench::monoton();
     const pid_t kind = fork();
@@ -55,26 +87,28 @@ Start starten(const fs::path& programm, const std::vector<std::string>& argument
         // Only async-signal-safe calls between fork and exec.
         if (dup2(rohr[1], STDOUT_FILENO) < 0 || chdir(ordner.c_str()) != 0)
             _exit(126);
-        execv(argv[0], argv.data());
+        if (callgrind && dup2(fehlerrohr[1], STDERR_FILENO) < 0)
+            _exit(126);
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(rohr[1]);
-    std::string ausgabe;
-    char puffer[256];
-    for (;;) {
-        const ssize_t n = read(rohr[0], puffer, sizeof puffer);
-        if (n > 0)
-            ausgabe.append(puffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
+    std::string fehlertext;
+    if (callgrind) {
+        close(fehlerrohr[1]);
+        // callgrind writes its summary only as the program ends; stdout is short.
+        fehlertext = alles_lesen(fehlerrohr[0]);
+        close(fehlerrohr[0]);
     }
+    const std::string ausgabe = alles_lesen(rohr[0]);
     close(rohr[0]);
     int status = 0;
     while (waitpid(kind, &status, 0) < 0)
         if (errno != EINTR)
             abbrechen(std::string("waitpid: ") + std::strerror(errno));
+    const std::string name = fs::path(aufruf.worte.front()).filename().string();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        abbrechen(programm.filename().string() + " ended with status " + std::to_string(status));
+        abbrechen(name + " ended with status " + std::to_string(status) + " " + fehlertext);
 
     long long gemalt_ns = 0, cpu_ns = 0;
     long hwm_kib = 0;
@@ -82,29 +116,107 @@ Start starten(const fs::path& programm, const std::vector<std::string>& argument
     if (std::sscanf(ausgabe.c_str(), "erstes_bild %lld %lld %ld %d %d", &gemalt_ns, &cpu_ns,
                     &hwm_kib, &start.breite, &start.hoehe) != 5 ||
         hwm_kib <= 0)
-        abbrechen(programm.filename().string() + " reported no first paint: " + ausgabe);
+        abbrechen(name + " reported no first paint: " + ausgabe);
     start.ms = bench::in_ms(std::chrono::nanoseconds{gemalt_ns} - beginn);
     start.cpu_ms = bench::in_ms(std::chrono::nanoseconds{cpu_ns});
     start.hwm_mib = static_cast<double>(hwm_kib) / 1024.0;
+    if (callgrind) {
+        // "==123== Collected : 82612345" from the process started here: on xcb without a
+        // session bus, D-Bus forks a child to launch one, which callgrind reports too.
+        const std::string marke = "==" + std::to_string(kind) + "== Collected :";
+        const std::size_t stelle = fehlertext.find(marke);
+        if (stelle == std::string::npos ||
+            std::sscanf(fehlertext.c_str() + stelle + marke.size(), "%lf", &start.befehle) != 1)
+            abbrechen(name + ": no instruction count from callgrind: " + fehlertext);
+    }
     return start;
+}
+
+// The median of `werte` and the order statistics around it that hold the true median with
+// at least 95 % probability, whatever the distribution (binomial with p = 1/2). With fewer
+// than 6 values no such interval exists; smallest and largest stand in.
+bench::Spanne median_mit_intervall(std::vector<double> werte) {
+    bench::Spanne s = bench::auswerten(werte);
+    std::sort(werte.begin(), werte.end());
+    const int n = static_cast<int>(werte.size());
+    // The largest k with P(X < k) <= 2.5 % for X ~ B(n, 1/2); the interval is the k-th
+    // smallest to the k-th largest value.
+    double wahrscheinlichkeit = std::pow(0.5, n), summe = 0;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        if (summe + wahrscheinlichkeit > 0.025)
+            break;
+        summe += wahrscheinlichkeit;
+        k = i + 1;
+        wahrscheinlichkeit = wahrscheinlichkeit * (n - i) / (i + 1);
+    }
+    if (k >= 1) {
+        s.kleinste = werte[static_cast<std::size_t>(k - 1)];
+        s.groesste = werte[static_cast<std::size_t>(n - k)];
+    }
+    return s;
+}
+
+struct Reihe {
+    std::vector<double> dorvak, minimal, verhaeltnis;
+    void dazu(double d, double m) {
+        dorvak.push_back(d);
+        minimal.push_back(m);
+        verhaeltnis.push_back(d / m);
+    }
+};
+
+void zeile(const std::string& messung, const Reihe& reihe, int stellen, const char* einheit,
+           const std::string& bezug_zusatz, const char* ziel) {
+    const auto text = [&](const std::vector<double>& werte, int s, const char* e) {
+        return bench::mit_spanne(median_mit_intervall(werte), s, e);
+    };
+    bench::zeile(messung, text(reihe.dorvak, stellen, einheit),
+                 text(reihe.minimal, stellen, einheit) + bezug_zusatz,
+                 text(reihe.verhaeltnis, 3, ""), ziel, static_cast<int>(reihe.dorvak.size()));
+}
+
+int zahl_lesen(const char* text) {
+    int wert = 0;
+    if (std::sscanf(text, "%d", &wert) != 1 || wert < 0)
+        abbrechen(std::string("keine Anzahl: ") + text);
+    return wert;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    int laeufe = 10;
-    if (argc > 2 || (argc == 2 && (std::sscanf(argv[1], "%d", &laeufe) != 1 || laeufe < 1)))
-        abbrechen("usage: bench_start [LAEUFE]");
-    const char* plattform = std::getenv("QT_QPA_PLATFORM");
-    const std::string name = plattform && *plattform ? plattform : "Standard";
-
+    int laeufe = 40, laeufe_callgrind = 0;
     std::error_code fehler;
     const fs::path hier = fs::read_symlink("/proc/self/exe", fehler).parent_path();
     if (fehler)
         abbrechen("/proc/self/exe: " + fehler.message());
-    const fs::path dorvak = hier / "bench_start_dorvak";
-    const fs::path minimal = hier / "bench_start_minimal";
-    // The game keeps its statistics file in its working folder.
+    // The program as it is installed: the build's own dorvak, with its real main().
+    fs::path dorvak = hier.parent_path() / "app" / "dorvak";
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            abbrechen("Aufruf: bench_start [--laeufe N] [--callgrind N] [--dorvak PROGRAMM]");
+        if (option == "--laeufe")
+            laeufe = zahl_lesen(argv[++i]);
+        else if (option == "--callgrind")
+            laeufe_callgrind = zahl_lesen(argv[++i]);
+        else if (option == "--dorvak")
+            dorvak = fs::absolute(argv[++i]);
+        else
+            abbrechen("unbekannte Option " + option);
+    }
+    const char* plattform = std::getenv("QT_QPA_PLATFORM");
+    const std::string name = plattform && *plattform ? plattform : "Standard";
+
+    std::vector<std::string> umgebung;
+    for (char** eintrag = environ; *eintrag; ++eintrag)
+        if (!std::string_view(*eintrag).starts_with("LD_PRELOAD="))
+            umgebung.emplace_back(*eintrag);
+    umgebung.push_back("LD_PRELOAD=" + (hier / "libbench_erstes_bild.so").string());
+
+    // The game keeps its statistics file in its working folder; it never writes it here,
+    // since it ends at its first paint.
     char vorlage[] = "/tmp/dorvak-bench-XXXXXX";
     if (!mkdtemp(vorlage))
         abbrechen(std::string("mkdtemp: ") + std::strerror(errno));
@@ -112,53 +224,51 @@ int main(int argc, char* argv[]) {
 
     // One start of each first, not counted: it fills the file system's and the font
     // cache, and the game's tells the size the minimal window takes.
-    const Start erster = starten(dorvak, {}, ordner);
-    const std::vector<std::string> groesse{std::to_string(erster.breite),
-                                           std::to_string(erster.hoehe)};
-    starten(minimal, groesse, ordner);
+    const Aufruf spiel{{dorvak.string()}, umgebung};
+    const Start erster = starten(spiel, ordner, false);
+    const Aufruf minimal{{(hier / "bench_start_minimal").string(), std::to_string(erster.breite),
+                          std::to_string(erster.hoehe)},
+                         umgebung};
+    starten(minimal, ordner, false);
 
-    std::vector<double> zeit_dorvak, zeit_minimal, zeit_verhaeltnis;
-    std::vector<double> cpu_dorvak, cpu_minimal, cpu_verhaeltnis;
-    std::vector<double> hwm_dorvak, hwm_minimal, hwm_verhaeltnis;
-    for (int lauf = 0; lauf < laeufe; ++lauf) {
-        Start d, m;
+    // In turns, the order swapped every pair, so that a change of load hits both sides.
+    const auto paar = [&](int lauf, bool callgrind) {
         if (lauf % 2 == 0) {
-            d = starten(dorvak, {}, ordner);
-            m = starten(minimal, groesse, ordner);
-        } else {
-            m = starten(minimal, groesse, ordner);
-            d = starten(dorvak, {}, ordner);
+            const Start d = starten(spiel, ordner, callgrind);
+            return std::pair{d, starten(minimal, ordner, callgrind)};
         }
+        const Start m = starten(minimal, ordner, callgrind);
+        return std::pair{starten(spiel, ordner, callgrind), m};
+    };
+    Reihe zeit, cpu, speicher, befehle;
+    for (int lauf = 0; lauf < laeufe; ++lauf) {
+        const auto [d, m] = paar(lauf, false);
         std::fprintf(stderr,
                      "Lauf %d (%s): Dorvak %.1f ms, CPU %.1f ms, %.1f MiB; "
                      "minimal %.1f ms, CPU %.1f ms, %.1f MiB\n",
                      lauf + 1, name.c_str(), d.ms, d.cpu_ms, d.hwm_mib, m.ms, m.cpu_ms, m.hwm_mib);
-        zeit_dorvak.push_back(d.ms);
-        zeit_minimal.push_back(m.ms);
-        zeit_verhaeltnis.push_back(d.ms / m.ms);
-        cpu_dorvak.push_back(d.cpu_ms);
-        cpu_minimal.push_back(m.cpu_ms);
-        cpu_verhaeltnis.push_back(d.cpu_ms / m.cpu_ms);
-        hwm_dorvak.push_back(d.hwm_mib);
-        hwm_minimal.push_back(m.hwm_mib);
-        hwm_verhaeltnis.push_back(d.hwm_mib / m.hwm_mib);
+        zeit.dazu(d.ms, m.ms);
+        cpu.dazu(d.cpu_ms, m.cpu_ms);
+        speicher.dazu(d.hwm_mib, m.hwm_mib);
+    }
+    for (int lauf = 0; lauf < laeufe_callgrind; ++lauf) {
+        const auto [d, m] = paar(lauf, true);
+        std::fprintf(stderr, "callgrind %d (%s): Dorvak %.0f, minimal %.0f Befehle\n", lauf + 1,
+                     name.c_str(), d.befehle, m.befehle);
+        befehle.dazu(d.befehle / 1e6, m.befehle / 1e6);
     }
     fs::remove_all(ordner, fehler);
 
     const std::string fenster =
-        "minimales Fenster " + std::to_string(erster.breite) + "×" + std::to_string(erster.hoehe);
-    bench::zeile("Start bis erstes Bild (" + name + ")",
-                 bench::mit_spanne(bench::auswerten(zeit_dorvak), 1, " ms"),
-                 bench::mit_spanne(bench::auswerten(zeit_minimal), 1, " ms") + ", " + fenster,
-                 bench::mit_spanne(bench::auswerten(zeit_verhaeltnis), 3), "≤ 1.15", laeufe);
-    // CPU time says the same with less of the noise other processes add to the wall time.
-    bench::zeile("CPU-Zeit bis erstes Bild (" + name + ")",
-                 bench::mit_spanne(bench::auswerten(cpu_dorvak), 1, " ms"),
-                 bench::mit_spanne(bench::auswerten(cpu_minimal), 1, " ms"),
-                 bench::mit_spanne(bench::auswerten(cpu_verhaeltnis), 3), "–", laeufe);
-    bench::zeile("Spitzenspeicher VmHWM (" + name + ")",
-                 bench::mit_spanne(bench::auswerten(hwm_dorvak), 1, " MiB"),
-                 bench::mit_spanne(bench::auswerten(hwm_minimal), 1, " MiB"),
-                 bench::mit_spanne(bench::auswerten(hwm_verhaeltnis), 3), "≤ 1.15", laeufe);
+        ", minimales Fenster " + std::to_string(erster.breite) + "×" + std::to_string(erster.hoehe);
+    if (laeufe > 0) {
+        zeile("Start bis erstes Bild, Wandzeit (" + name + ")", zeit, 1, " ms", fenster, "≤ 1.15");
+        // CPU time says the same with less of the noise other processes add to the wall time.
+        zeile("CPU-Zeit bis erstes Bild (" + name + ")", cpu, 1, " ms", "", "≤ 1.15");
+        zeile("Spitzenspeicher ru_maxrss (" + name + ")", speicher, 1, " MiB", "", "≤ 1.15");
+    }
+    if (laeufe_callgrind > 0)
+        zeile("Befehle ab exec bis erstes Bild, callgrind (" + name + ")", befehle, 2, " M", "",
+              "≤ 1.15");
     return 0;
 }

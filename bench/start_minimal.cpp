@@ -1,8 +1,6 @@
 // The reference for the start-up: the smallest Qt Widgets window, one label in a window
-// of the size given, ended right after its first paint.
+// of the size given. bench_start loads the same first-paint report into it as into the game.
 //   bench_start_minimal BREITE HOEHE
-#include "erstes_bild.h"
-
 #include <QApplication>
 #include <QLabel>
 
@@ -29,7 +27,6 @@ int main(int argc, char* argv[]) {
     QWidget fenster;
     fenster.resize(pixel(argv[1]), pixel(argv[2]));
     QLabel label(QStringLiteral("Dorvak"), &fenster);
-    Erstes_Bild bild;
     fenster.show();
     return QApplication::exec();
 }

@@ -32,11 +32,14 @@ inline QSize px_groesse(double breite, double hoehe) {
     return px_rechteck(0, 0, breite, hoehe).toRect().size();
 }
 
-// "MS Sans Serif" where it is installed, else the system's sans-serif face.
+// "MS Sans Serif" where it is installed, else the system's sans-serif face. Whether it is
+// installed is asked once: the list of all families is long. Only the answer is kept, no
+// font, so nothing of Qt outlives the application.
 inline QFont fensterschrift(double punkte, bool fett = false) {
-    QFont schrift(QStringLiteral("MS Sans Serif"));
-    if (!QFontDatabase::families().contains(schrift.family()))
-        schrift = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    static const bool ms_sans_serif_da =
+        QFontDatabase::families().contains(QFont(QStringLiteral("MS Sans Serif")).family());
+    QFont schrift = ms_sans_serif_da ? QFont(QStringLiteral("MS Sans Serif"))
+                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     schrift.setStyleHint(QFont::SansSerif);
     schrift.setPointSizeF(punkte);
     schrift.setBold(fett);

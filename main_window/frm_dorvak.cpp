@@ -5,6 +5,7 @@
 
 #include "fensterbasis/qfarbe.h"
 #include "fensterbasis/twips.h"
+#include "textfeld.h"
 #include "zahlenfeld.h"
 #include "zeichenflaeche.h"
 #include "zeichnungen.h"
@@ -40,15 +41,11 @@
 namespace {
 
 QLineEdit* textfeld(QWidget* flaeche, const char* name, double links, Farbe farbe) {
-    auto* feld = new QLineEdit(flaeche);
+    auto* feld = new Textfeld(qfarbe(farbe), flaeche);
     feld->setObjectName(QLatin1String(name));
     feld->setGeometry(px_geometrie(links, 5640, 495, 435));
     feld->setFont(fensterschrift(13.5, true));
     feld->setAlignment(Qt::AlignCenter);
-    // With background and border in a style sheet every style shows the exact colour.
-    feld->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: black; "
-                                       "border: 2px inset rgb(160, 160, 160); padding: 0px; }")
-                            .arg(qfarbe(farbe).name()));
     return feld;
 }
 
