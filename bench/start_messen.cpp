@@ -216,9 +216,12 @@ int main(int argc, char* argv[]) {
     umgebung.push_back("LD_PRELOAD=" + (hier / "libbench_erstes_bild.so").string());
 
     // The game keeps its statistics file in its working folder; it never writes it here,
-    // since it ends at its first paint.
-    char vorlage[] = "/tmp/dorvak-bench-XXXXXX";
-    if (!mkdtemp(vorlage))
+    // since it ends at its first paint. In TMPDIR, as every temporary folder of the tests.
+    std::error_code fehler_tmp;
+    std::string vorlage = (fs::temp_directory_path(fehler_tmp) / "dorvak-bench-XXXXXX").string();
+    if (fehler_tmp)
+        abbrechen("kein temporärer Ordner: " + fehler_tmp.message());
+    if (!mkdtemp(vorlage.data()))
         abbrechen(std::string("mkdtemp: ") + std::strerror(errno));
     const fs::path ordner = vorlage;
 
