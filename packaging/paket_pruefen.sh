@@ -12,13 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tools/fenster.sh"
 bau=$(realpath "$1")
 hier=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 ausgabe="$bau/paket"
-arbeit=$(mktemp -d)
-aufraeumen() {
-    spiel_abbrechen
-    xvfb_beenden
-    rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
+arbeitsordner_anlegen
 
 rm -rf "$ausgabe"
 cpack --config "$bau/CPackConfig.cmake" -G DEB -B "$ausgabe" >"$arbeit/cpack.log" ||

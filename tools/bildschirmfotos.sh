@@ -20,13 +20,7 @@ for werkzeug in Xvfb xdotool xprop xwd convert; do
         fehler "$werkzeug fehlt; apt-get install xvfb xdotool x11-utils x11-apps imagemagick"
 done
 
-arbeit=$(mktemp -d)
-aufraeumen() {
-    spiel_abbrechen
-    xvfb_beenden
-    rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
+arbeitsordner_anlegen
 
 xvfb_starten "$arbeit" 1000x600x24
 unset LC_ALL LC_NUMERIC

@@ -187,6 +187,19 @@ spiel_beenden() {
 menue_oder_dialog() { menue_offen || dialog_offen; }
 ende_oder_dialog() { beendet "$spiel" || dialog_offen; }
 
+# arbeitsordner_anlegen: sets `arbeit` to a new temporary folder; when the script ends, every
+# game still running, the window manager and the X server are ended before it is removed.
+arbeitsordner_anlegen() {
+    arbeit=$(mktemp -d)
+    trap arbeitsordner_aufraeumen EXIT
+}
+arbeitsordner_aufraeumen() {
+    spiel_abbrechen
+    fensterverwalter_beenden
+    xvfb_beenden
+    rm -rf "$arbeit"
+}
+
 # spiel_abbrechen: for a clean-up; ends every game still running and waits for it, so that
 # the folder it writes into can be removed.
 spiel_abbrechen() {

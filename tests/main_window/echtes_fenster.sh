@@ -12,13 +12,7 @@ programm=$(realpath "$1")
 eintrag=${2:-}
 benoetigt Xvfb xdotool xprop
 
-arbeit=$(mktemp -d)
-aufraeumen() {
-    spiel_abbrechen
-    xvfb_beenden
-    rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
+arbeitsordner_anlegen
 
 xvfb_starten "$arbeit" 800x700x24
 spielordner="$arbeit/spiel"

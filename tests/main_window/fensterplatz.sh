@@ -12,14 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/fenster.sh"
 programm=$(realpath "$1")
 benoetigt Xvfb openbox xdotool xprop
 
-arbeit=$(mktemp -d)
-aufraeumen() {
-    spiel_abbrechen
-    fensterverwalter_beenden
-    xvfb_beenden
-    rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
+arbeitsordner_anlegen
 
 xvfb_starten "$arbeit" 1280x800x24
 fensterverwalter_starten "$arbeit"

@@ -12,13 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/fenster.sh"
 programm=$(realpath "$1")
 benoetigt Xvfb xdotool xprop
 
-arbeit=$(mktemp -d)
-aufraeumen() {
-    spiel_abbrechen
-    xvfb_beenden
-    rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
+arbeitsordner_anlegen
 
 xvfb_starten "$arbeit" 800x700x24
 ordner="$arbeit/spiel"

@@ -21,14 +21,7 @@ runden=(
     "B  B:kill  A:menue"
 )
 
-arbeit=$(mktemp -d)
-aufraeumen() {
-    spiel_abbrechen
-    fensterverwalter_beenden
-    xvfb_beenden
-    rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
+arbeitsordner_anlegen
 
 xvfb_starten "$arbeit" 1280x800x24
 fensterverwalter_starten "$arbeit"
