@@ -2,57 +2,127 @@
 
 #include "dateizugriff.h"
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr auto warten_zwischen_versuchen = std::chrono::milliseconds{10};
+// A name that changes under a try (another copy's save renames over the file, or creates
+// it) is tried again at once, while the time to wait lasts and at least this often.
+constexpr int hoechstens_neu_versuchen = 100;
+constexpr int hoechstens_verknuepfungen = 40; // the kernel's own limit
 
 bool gleiche_datei(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::error_code alles_lesen(int fd, std::string& inhalt) {
-    inhalt.resize(hoechstens_lesen);
-    std::size_t gelesen = 0;
-    while (gelesen < inhalt.size()) {
-        const ssize_t n = ::pread(fd, inhalt.data() + gelesen, inhalt.size() - gelesen,
-                                  static_cast<off_t>(gelesen));
-        if (n < 0) {
+std::string ueber_deskriptor(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool ordner_nimmt_neue_dateien(const std::filesystem::path& datei) {
+    return ::faccessat(AT_FDCWD, datei.parent_path().c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Creates the empty file where the links from `pfad` end, or at `pfad` when it is no link;
+// no error also where something appeared there meanwhile, which the next try opens.
+std::error_code am_ende_anlegen(const std::filesystem::path& pfad) {
+    std::filesystem::path name = pfad;
+    for (int schritt = 0; schritt < hoechstens_verknuepfungen; ++schritt) {
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) != 0) {
+            if (errno != ENOENT)
+                return letzter_fehler();
+            // O_EXCL follows no link and opens nothing that appeared meanwhile.
+            const int fd =
+                oeffnen(name.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return errno == EEXIST ? std::error_code{} : letzter_fehler();
+            return Deskriptor(fd).schliessen();
+        }
+        if (!S_ISLNK(status.st_mode))
+            return {};
+        std::error_code fehler;
+        const std::filesystem::path weiter = std::filesystem::read_symlink(name, fehler);
+        if (fehler)
+            return fehler;
+        name = weiter.is_absolute() ? weiter : name.parent_path() / weiter;
+    }
+    return fehler_aus(ELOOP);
+}
+
+// The rename is only durable once the folder's entry is on disk; whether it is cannot
+// change what the file holds now, so the result is not looked at.
+void verzeichnis_sichern(const std::filesystem::path& verzeichnis) {
+    const int fd = oeffnen(verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    Deskriptor datei(fd);
+    ::fsync(datei.fd());
+}
+
+struct Ersetzen {
+    bool moeglich = true; // false: the file is to be rewritten in place instead
+    std::error_code fehler;
+};
+
+// A new file beside `ziel` with the old one's owner, group and mode, renamed over it. On
+// any failure the old file is untouched and the new one removed.
+Ersetzen ersetzen(const std::filesystem::path& ziel, const struct stat& alt,
+                  std::string_view inhalt) {
+    const std::string muster = temporaeres_muster(ziel);
+    std::vector<char> name(muster.begin(), muster.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EACCES || errno == EPERM)
+            return {false, {}};
+        return {true, letzter_fehler()};
+    }
+    Deskriptor neu(fd);
+    const auto verwerfen = [&name, &neu](bool moeglich, std::error_code fehler) {
+        neu = Deskriptor{};
+        ::unlink(name.data());
+        return Ersetzen{moeglich, fehler};
+    };
+    struct stat status {};
+    if (::fstat(neu.fd(), &status) != 0)
+        return verwerfen(true, letzter_fehler());
+    // Only root or a member of the group may give the file away; where that fails the old
+    // file keeps its owner by being rewritten in place. chown comes first: it clears set-id bits.
+    if ((status.st_uid != alt.st_uid || status.st_gid != alt.st_gid) &&
+        ::fchown(neu.fd(), alt.st_uid, alt.st_gid) != 0)
+        return verwerfen(false, {});
+    if (::fchmod(neu.fd(), alt.st_mode & 07777) != 0)
+        return verwerfen(true, letzter_fehler());
+    if (const std::error_code fehler = alles_schreiben(neu.fd(), inhalt))
+        return verwerfen(true, fehler);
+    if (::fsync(neu.fd()) != 0)
+        return verwerfen(true, letzter_fehler());
+    if (const std::error_code fehler = neu.schliessen())
+        return verwerfen(true, fehler);
+    if (::rename(name.data(), ziel.c_str()) != 0)
+        return verwerfen(true, letzter_fehler());
+    verzeichnis_sichern(ziel.parent_path());
+    return {};
+}
+
+std::error_code ab_anfang_schreiben(int fd, std::string_view daten) {
+    for (off_t ab = 0; !daten.empty();) {
+        const ssize_t geschrieben = ::pwrite(fd, daten.data(), daten.size(), ab);
+        if (geschrieben < 0) {
             if (errno == EINTR)
                 continue;
             return letzter_fehler();
         }
-        if (n == 0)
-            break;
-        gelesen += static_cast<std::size_t>(n);
-    }
-    inhalt.resize(gelesen);
-    return {};
-}
-
-std::error_code kopieren(const std::filesystem::path& ziel, const std::string& inhalt) {
-    const int fd = oeffnen(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return letzter_fehler();
-    Deskriptor kopie(fd);
-    for (std::string_view rest = inhalt; !rest.empty();) {
-        const ssize_t n = ::write(kopie.fd(), rest.data(), rest.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const auto fehler = letzter_fehler();
-            ::unlink(ziel.c_str());
-            return fehler;
-        }
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (::fsync(kopie.fd()) != 0 || kopie.schliessen()) {
-        const auto fehler = letzter_fehler();
-        ::unlink(ziel.c_str());
-        return fehler;
+        daten.remove_prefix(static_cast<std::size_t>(geschrieben));
+        ab += geschrieben;
     }
     return {};
 }
@@ -62,125 +132,157 @@ std::error_code kopieren(const std::filesystem::path& ziel, const std::string& i
 Dateisperre::Dateisperre(const std::filesystem::path& pfad, std::chrono::milliseconds frist,
                          bool anlegen) {
     const auto ende = std::chrono::steady_clock::now() + frist;
-    while (!versuchen(pfad, anlegen)) {
-        if (std::chrono::steady_clock::now() >= ende) {
-            fehler_ = fehler_aus(EWOULDBLOCK);
-            schritt_ = Schritt::sperren;
+    for (int neu = 0;;) {
+        switch (versuchen(pfad, anlegen)) {
+        case Versuch::fertig:
             return;
+        case Versuch::nochmal:
+            if (++neu < hoechstens_neu_versuchen || std::chrono::steady_clock::now() < ende)
+                continue;
+            datei_ = Deskriptor{};
+            fehler_ = fehler_aus(EAGAIN);
+            return;
+        case Versuch::belegt:
+            if (std::chrono::steady_clock::now() >= ende) {
+                fehler_ = fehler_aus(EWOULDBLOCK);
+                schritt_ = Schritt::sperren;
+                return;
+            }
+            std::this_thread::sleep_for(warten_zwischen_versuchen);
+            break;
         }
-        std::this_thread::sleep_for(warten_zwischen_versuchen);
     }
 }
 
-bool Dateisperre::versuchen(const std::filesystem::path& pfad, bool anlegen) {
+Dateisperre::Versuch Dateisperre::versuchen(const std::filesystem::path& pfad, bool anlegen) {
     datei_ = Deskriptor{};
-    angelegt_ = false;
     fehler_ = {};
-    struct stat vorher {};
-    if (::stat(pfad.c_str(), &vorher) == 0) {
-        schritt_ = Schritt::lesen;
-        if (S_ISDIR(vorher.st_mode))
-            fehler_ = fehler_aus(EISDIR);
-        else if (!S_ISREG(vorher.st_mode))
-            fehler_ = fehler_aus(EINVAL);
-        if (fehler_)
-            return true;
-        // Read and write where allowed, so a folder that refuses new files still lets the
-        // save rewrite the file in place; a lock needs neither.
-        int fd = oeffnen(pfad.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-            fd = oeffnen(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno == ENOENT)
-                return false; // gone since the look: another copy renamed over it
+    schreibschutz_ = {};
+    schritt_ = Schritt::lesen;
+    const int weg = oeffnen(pfad.c_str(), O_PATH | O_CLOEXEC);
+    if (weg < 0) {
+        if (errno != ENOENT) {
             fehler_ = letzter_fehler();
-            return true;
+            return Versuch::fertig;
         }
-        datei_ = Deskriptor(fd);
-    } else if (errno == ENOENT && ::lstat(pfad.c_str(), &vorher) != 0 && errno == ENOENT) {
-        // Truly absent, not a dangling link, which would be followed.
         schritt_ = Schritt::anlegen;
-        if (!anlegen) {
-            fehler_ = fehler_aus(ENOENT);
-            return true;
-        }
-        const int fd = oeffnen(pfad.c_str(),
-                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                return false; // another copy created it first
-            fehler_ = letzter_fehler();
-            return true;
-        }
-        datei_ = Deskriptor(fd);
-        angelegt_ = true;
-    } else {
-        schritt_ = Schritt::lesen;
-        fehler_ = errno == ENOENT ? fehler_aus(ENOENT) : letzter_fehler();
-        return true;
+        fehler_ = anlegen ? am_ende_anlegen(pfad) : fehler_aus(ENOENT);
+        return fehler_ ? Versuch::fertig : Versuch::nochmal;
     }
+    const Deskriptor wegweiser(weg);
+    struct stat status {};
+    if (::fstat(weg, &status) != 0)
+        fehler_ = letzter_fehler();
+    else if (S_ISDIR(status.st_mode))
+        fehler_ = fehler_aus(EISDIR);
+    else if (!S_ISREG(status.st_mode))
+        fehler_ = fehler_aus(EINVAL);
+    if (fehler_)
+        return Versuch::fertig;
+
+    // Through the descriptor the very file just checked is opened, whatever the name leads to
+    // now. Read and write where allowed; a lock needs neither.
+    const std::string ueber = ueber_deskriptor(weg);
+    int fd = oeffnen(ueber.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+        schreibschutz_ = letzter_fehler();
+        fd = oeffnen(ueber.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        fehler_ = letzter_fehler();
+        return Versuch::fertig;
+    }
+    datei_ = Deskriptor(fd);
+    ziel_ = std::filesystem::read_symlink(ueber, fehler_);
+    if (fehler_)
+        return Versuch::fertig;
 
     schritt_ = Schritt::sperren;
     if (::flock(datei_.fd(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK || errno == EINTR)
-            return false;
+            return Versuch::belegt;
         fehler_ = letzter_fehler();
-        return true;
+        return Versuch::fertig;
     }
-    // The file held may have been renamed over while this copy waited for it.
-    struct stat gesperrt {
-    }, jetzt{};
-    if (::fstat(datei_.fd(), &gesperrt) != 0) {
-        fehler_ = letzter_fehler();
-        return true;
-    }
-    if (!S_ISREG(gesperrt.st_mode)) {
-        schritt_ = Schritt::lesen;
-        fehler_ = fehler_aus(EINVAL);
-        return true;
-    }
-    return ::stat(pfad.c_str(), &jetzt) == 0 && gleiche_datei(gesperrt, jetzt);
+    // Another copy's save may have renamed a new file over this one while this copy waited.
+    struct stat jetzt {};
+    if (::stat(pfad.c_str(), &jetzt) != 0 || !gleiche_datei(status, jetzt))
+        return Versuch::nochmal;
+    return Versuch::fertig;
 }
 
-std::error_code Dateisperre::lesen(std::string& inhalt) const {
-    return alles_lesen(datei_.fd(), inhalt);
+bool Dateisperre::belegt() const {
+    return datei_ && fehler_ == std::errc::operation_would_block;
 }
 
-std::filesystem::path aufbewahren(const std::filesystem::path& pfad, const std::string* inhalt,
-                                  std::error_code& fehler) {
-    enum class Art { verweisen, verschieben, kopieren };
-    for (Art art : {Art::verweisen, Art::verschieben, Art::kopieren}) {
-        if (art == Art::kopieren && !inhalt)
+bool Dateisperre::nur_ersetzt() const {
+    struct stat status {};
+    if (!datei_ || schreibschutz_ || ::fstat(datei_.fd(), &status) != 0)
+        return false;
+    const bool eigene =
+        ::geteuid() == 0 || (status.st_uid == ::geteuid() && status.st_gid == ::getegid());
+    return status.st_nlink == 1 && eigene && ordner_nimmt_neue_dateien(ziel_);
+}
+
+Gelesen Dateisperre::lesen() const {
+    // One byte past the limit tells whether the file holds more.
+    Gelesen gelesen;
+    gelesen.inhalt.resize(hoechstens_lesen + 1);
+    std::size_t zahl = 0;
+    while (zahl < gelesen.inhalt.size()) {
+        const ssize_t n = ::pread(datei_.fd(), gelesen.inhalt.data() + zahl,
+                                  gelesen.inhalt.size() - zahl, static_cast<off_t>(zahl));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            gelesen.fehler = letzter_fehler();
             break;
-        for (int nummer = 1; nummer < 1000; ++nummer) {
-            std::filesystem::path ziel = pfad;
-            ziel += nummer == 1 ? ".alt" : ".alt-" + std::to_string(nummer);
-            int ergebnis = 0;
-            switch (art) {
-            case Art::verweisen:
-                // link() makes a second name for the entry itself, also for a link, and never
-                // replaces an existing name: the file stays where it was meanwhile.
-                ergebnis = ::link(pfad.c_str(), ziel.c_str());
-                break;
-            case Art::verschieben:
-                ergebnis =
-                    ::renameat2(AT_FDCWD, pfad.c_str(), AT_FDCWD, ziel.c_str(), RENAME_NOREPLACE);
-                break;
-            case Art::kopieren:
-                fehler = kopieren(ziel, *inhalt);
-                ergebnis = fehler ? -1 : 0;
-                if (fehler)
-                    errno = fehler.value();
-                break;
-            }
-            if (ergebnis == 0) {
-                fehler = {};
-                return ziel;
-            }
-            fehler = letzter_fehler();
-            if (errno != EEXIST)
-                break;
         }
+        if (n == 0)
+            break;
+        zahl += static_cast<std::size_t>(n);
     }
-    return {};
+    gelesen.vollstaendig = zahl <= hoechstens_lesen;
+    gelesen.inhalt.resize(std::min(zahl, hoechstens_lesen));
+    return gelesen;
+}
+
+std::error_code Dateisperre::schreiben(std::string_view inhalt,
+                                       std::optional<std::string_view> bisher) const {
+    if (fehler_)
+        return fehler_;
+    if (schreibschutz_)
+        return schreibschutz_;
+    struct stat status {};
+    if (::fstat(datei_.fd(), &status) != 0)
+        return letzter_fehler();
+    if (status.st_nlink == 1 && ordner_nimmt_neue_dateien(ziel_)) {
+        const Ersetzen ersetzt = ersetzen(ziel_, status, inhalt);
+        if (ersetzt.moeglich)
+            return ersetzt.fehler;
+    }
+    const std::error_code fehler = an_ort_schreiben(inhalt);
+    if (!fehler || haelt(inhalt))
+        return {};
+    // Half written, the file could read as counters that hold some of the new games: the
+    // old bytes go back where they can.
+    if (bisher)
+        an_ort_schreiben(*bisher);
+    return haelt(inhalt) ? std::error_code{} : fehler;
+}
+
+bool Dateisperre::haelt(std::string_view inhalt) const {
+    const Gelesen zurueck = lesen();
+    return !zurueck.fehler && zurueck.vollstaendig && zurueck.inhalt == inhalt;
+}
+
+// Written first, cut to length then: a crash in between leaves the new counters with a tail
+// of old bytes, never an empty file.
+std::error_code Dateisperre::an_ort_schreiben(std::string_view inhalt) const {
+    std::error_code fehler = ab_anfang_schreiben(datei_.fd(), inhalt);
+    if (!fehler && ::ftruncate(datei_.fd(), static_cast<off_t>(inhalt.size())) != 0)
+        fehler = letzter_fehler();
+    if (!fehler && ::fsync(datei_.fd()) != 0)
+        fehler = letzter_fehler();
+    return fehler;
 }

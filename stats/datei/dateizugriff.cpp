@@ -1,13 +1,10 @@
-// Reading and writing the statistics file with POSIX calls, so that a hostile or
-// broken file can neither hang the start nor lose the old counters on a failed save.
 #include "dateizugriff.h"
 
-#include "posix.h"
+#include "dateisperre.h"
 
 #include <array>
 #include <charconv>
 #include <limits>
-#include <vector>
 
 #include <sys/stat.h>
 
@@ -71,38 +68,6 @@ std::string_view naechste_zeile(std::string_view& rest) {
     return zeile;
 }
 
-std::error_code alles_schreiben(int fd, std::string_view daten) {
-    while (!daten.empty()) {
-        const ssize_t geschrieben = ::write(fd, daten.data(), daten.size());
-        if (geschrieben < 0) {
-            if (errno == EINTR)
-                continue;
-            return letzter_fehler();
-        }
-        daten.remove_prefix(static_cast<std::size_t>(geschrieben));
-    }
-    return {};
-}
-
-// Reads until end of file or `grenze` bytes, whichever comes first.
-std::error_code begrenzt_lesen(int fd, std::string& inhalt, std::size_t grenze) {
-    inhalt.resize(grenze);
-    std::size_t gelesen = 0;
-    while (gelesen < grenze) {
-        const ssize_t n = ::read(fd, inhalt.data() + gelesen, grenze - gelesen);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return letzter_fehler();
-        }
-        if (n == 0)
-            break;
-        gelesen += static_cast<std::size_t>(n);
-    }
-    inhalt.resize(gelesen);
-    return {};
-}
-
 std::filesystem::path verzeichnis_von(const std::filesystem::path& pfad) {
     const auto verzeichnis = pfad.parent_path();
     return verzeichnis.empty() ? std::filesystem::path(".") : verzeichnis;
@@ -110,95 +75,6 @@ std::filesystem::path verzeichnis_von(const std::filesystem::path& pfad) {
 
 std::string temporaerer_anfang(const std::filesystem::path& pfad) {
     return "." + pfad.filename().string() + std::string(temporaer_zusatz);
-}
-
-mode_t neue_dateirechte() {
-    // POSIX can read the umask only by setting it; the program has one thread.
-    const mode_t maske = ::umask(0);
-    ::umask(maske);
-    return 0666 & ~maske;
-}
-
-// The rename is only durable once the directory entry is on disk; whether it is cannot
-// change what the file holds now, so the result is not looked at.
-void verzeichnis_sichern(const std::filesystem::path& verzeichnis) {
-    const int fd = oeffnen(verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    Deskriptor datei(fd);
-    ::fsync(datei.fd());
-}
-
-// The old file's permission bits, owner and group, where there is an old regular file.
-struct Vorbild {
-    bool vorhanden = false;
-    struct stat status {};
-};
-
-Vorbild vorbild_von(const std::filesystem::path& pfad) {
-    Vorbild vorbild;
-    vorbild.vorhanden =
-        ::stat(pfad.c_str(), &vorbild.status) == 0 && S_ISREG(vorbild.status.st_mode);
-    return vorbild;
-}
-
-// Writes, syncs and closes the temporary file; the caller removes it on failure.
-std::error_code temporaere_datei_fuellen(int fd, std::string_view daten, const Vorbild& vorbild) {
-    Deskriptor datei(fd);
-    if (auto fehler = alles_schreiben(datei.fd(), daten))
-        return fehler;
-    mode_t rechte = neue_dateirechte();
-    if (vorbild.vorhanden) {
-        // Only root or the owner may give a file away; for everyone else the new file stays
-        // theirs, which is no reason to fail the save. chown comes first: it clears set-id bits.
-        [[maybe_unused]] const int gegeben =
-            ::fchown(datei.fd(), vorbild.status.st_uid, vorbild.status.st_gid);
-        // The owner keeps reading and writing it, or the next save could not read it back.
-        rechte = (vorbild.status.st_mode & 07777) | S_IRUSR | S_IWUSR;
-    }
-    if (::fchmod(datei.fd(), rechte) != 0)
-        return letzter_fehler();
-    if (::fsync(datei.fd()) != 0)
-        return letzter_fehler();
-    return datei.schliessen();
-}
-
-// For a folder that refuses new files: the regular file at `pfad` itself (never a link)
-// takes the new content, is cut to its length and flushed.
-std::error_code an_ort_schreiben(const std::filesystem::path& pfad, std::string_view daten) {
-    const int fd = oeffnen(pfad.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return letzter_fehler();
-    Deskriptor datei(fd);
-    struct stat status {};
-    if (::fstat(datei.fd(), &status) != 0)
-        return letzter_fehler();
-    if (!S_ISREG(status.st_mode))
-        return fehler_aus(EINVAL);
-    if (auto fehler = alles_schreiben(datei.fd(), daten))
-        return fehler;
-    if (::ftruncate(datei.fd(), static_cast<off_t>(daten.size())) != 0)
-        return letzter_fehler();
-    // The content is in the file now; like the folder's sync after a rename, a failed
-    // flush cannot undo that.
-    ::fsync(datei.fd());
-    return datei.schliessen();
-}
-
-// A regular file that open() reached; anything else (a FIFO, a device, a directory)
-// is refused before a single byte is read.
-std::error_code regulaere_datei_lesen(int fd, std::string& inhalt) {
-    Deskriptor datei(fd);
-    struct stat status {};
-    if (::fstat(datei.fd(), &status) != 0)
-        return letzter_fehler();
-    if (S_ISDIR(status.st_mode))
-        return fehler_aus(EISDIR);
-    if (!S_ISREG(status.st_mode))
-        return fehler_aus(EINVAL);
-    if (auto fehler = begrenzt_lesen(datei.fd(), inhalt, hoechstens_lesen))
-        return fehler;
-    return datei.schliessen();
 }
 
 bool ist_temporaerer_name(const std::string& kandidat, const std::string& anfang) {
@@ -244,74 +120,31 @@ Spielstatistik statistik_lesen(std::string_view inhalt) {
     return statistik;
 }
 
-bool wie_geschrieben(std::string_view inhalt) {
-    return inhalt == statistik_text(statistik_lesen(inhalt));
+bool verlustfrei(std::string_view inhalt) {
+    if (inhalt.empty())
+        return true; // nothing in it to lose
+    if (inhalt.starts_with(bom))
+        inhalt.remove_prefix(bom.size());
+    for (int zeile = 0; zeile < 4; ++zeile) {
+        const auto ende = inhalt.find('\n');
+        std::string_view zahl = inhalt.substr(0, ende);
+        inhalt.remove_prefix(ende == std::string_view::npos ? inhalt.size() : ende + 1);
+        if (ende == std::string_view::npos && zeile < 3)
+            return false;
+        if (zahl.ends_with('\r'))
+            zahl.remove_suffix(1);
+        zahl = ohne_rand(zahl);
+        // from_chars takes an optional minus and digits only, and fails beyond the type.
+        Zaehler wert = 0;
+        const auto [rest, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
+        if (zahl.empty() || fehler != std::errc{} || rest != zahl.data() + zahl.size())
+            return false;
+    }
+    return inhalt.empty();
 }
 
-Ladeergebnis statistik_laden(const std::filesystem::path& pfad) {
-    struct stat status {};
-    if (::stat(pfad.c_str(), &status) != 0) {
-        const int art_fehler = errno;
-        if (art_fehler != ENOENT)
-            return {{}, {fehler_aus(art_fehler)}};
-        // ENOENT also comes from a dangling link; creating the file then would mean
-        // following the link, so only a name that is truly absent is created.
-        if (::lstat(pfad.c_str(), &status) == 0)
-            return {{}, {fehler_aus(ENOENT)}};
-        if (errno != ENOENT)
-            return {{}, {letzter_fehler()}};
-        return {{}, statistik_schreiben(pfad, Spielstatistik{})};
-    }
-    if (S_ISDIR(status.st_mode))
-        return {{}, {fehler_aus(EISDIR)}};
-    if (!S_ISREG(status.st_mode))
-        return {{}, {fehler_aus(EINVAL)}};
-
-    // O_NONBLOCK: should a FIFO take the file's place after the check, opening it neither
-    // waits for a writer nor is it read: regulaere_datei_lesen checks the type again.
-    const int fd = oeffnen(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return {{}, {letzter_fehler()}};
-    std::string inhalt;
-    if (auto fehler = regulaere_datei_lesen(fd, inhalt))
-        return {{}, {fehler}};
-    return {statistik_lesen(inhalt), {}};
-}
-
-// Write beside the file and rename over it: a crash or a full disk leaves either the old
-// file or the new one, never a truncated mix. rename also replaces a link named `pfad`
-// instead of writing through it.
-Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
-                                  const Spielstatistik& statistik) {
-    if (pfad.filename().empty())
-        return {fehler_aus(EISDIR)};
-    const std::string inhalt = statistik_text(statistik);
-    const std::string muster =
-        (verzeichnis_von(pfad) / temporaerer_anfang(pfad)).string() + "XXXXXX";
-    std::vector<char> temporaer(muster.begin(), muster.end());
-    temporaer.push_back('\0');
-
-    const int fd = ::mkostemp(temporaer.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int anlegen_fehler = errno;
-        if (anlegen_fehler == EACCES || anlegen_fehler == EPERM) {
-            // A folder the player may not create files in may still hold a file they may
-            // write; without it, the reason stays the folder's.
-            if (const auto fehler = an_ort_schreiben(pfad, inhalt); !fehler)
-                return {};
-        }
-        return {fehler_aus(anlegen_fehler)};
-    }
-
-    std::error_code fehler = temporaere_datei_fuellen(fd, inhalt, vorbild_von(pfad));
-    if (!fehler && ::rename(temporaer.data(), pfad.c_str()) != 0)
-        fehler = letzter_fehler();
-    if (fehler) {
-        ::unlink(temporaer.data());
-        return {fehler};
-    }
-    verzeichnis_sichern(verzeichnis_von(pfad));
-    return {};
+std::string temporaeres_muster(const std::filesystem::path& datei) {
+    return (verzeichnis_von(datei) / temporaerer_anfang(datei)).string() + "XXXXXX";
 }
 
 void verwaiste_dateien_entfernen(const std::filesystem::path& pfad) {
@@ -333,4 +166,17 @@ void verwaiste_dateien_entfernen(const std::filesystem::path& pfad) {
         // swapped since the check.
         ::unlink(eintrag.c_str());
     }
+}
+
+Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
+                                  const Spielstatistik& statistik,
+                                  std::chrono::milliseconds frist) {
+    const Dateisperre sperre(pfad, frist);
+    if (sperre.fehler())
+        return {sperre.fehler()};
+    const Gelesen bisher = sperre.lesen();
+    const bool bekannt = !bisher.fehler && bisher.vollstaendig;
+    return {
+        sperre.schreiben(statistik_text(statistik),
+                         bekannt ? std::optional<std::string_view>(bisher.inhalt) : std::nullopt)};
 }

@@ -1,11 +1,10 @@
-// The statistics file: four counters as four lines of plain decimal text, each ended by
-// CR LF. Reading is lenient and bounded; writing replaces the file atomically where the
-// folder allows a new file, and rewrites it in place where only the file is writable.
-// The callers hold the file's lock (dateisperre.h) around every read and write.
+// The statistics file's format, four counters as four lines of plain decimal text each ended
+// by CR LF, read leniently and bounded; and what lies beside the file while a save runs.
 #pragma once
 
 #include "spielstatistik.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,11 +14,6 @@
 struct Dateiergebnis {
     std::error_code fehler;
     explicit operator bool() const { return !fehler; }
-};
-
-struct Ladeergebnis {
-    Spielstatistik statistik;
-    Dateiergebnis ergebnis;
 };
 
 // The most bytes the game reads of the file.
@@ -33,26 +27,24 @@ std::string statistik_text(const Spielstatistik& statistik);
 // is not a number, gives 0.
 Spielstatistik statistik_lesen(std::string_view inhalt);
 
-// True when `inhalt` is byte for byte what the game writes for the counters it holds.
-bool wie_geschrieben(std::string_view inhalt);
+// True when statistik_lesen() finds every number `inhalt` holds, exactly, and nothing else:
+// four lines of whole numbers of the counter type, in the game's own form or as a player's
+// editor saves them (lines ending in LF, the last one maybe without, a byte-order mark,
+// blanks around a number, leading zeros). An empty file holds nothing to lose.
+bool verlustfrei(std::string_view inhalt);
 
-// Reads the counters from `pfad`; creates the file with four zeros when it is missing.
-// Only a regular file is opened: its type is checked through a link first, so a FIFO or a
-// device is never opened. On failure the counters are all 0 and the result names the reason.
-Ladeergebnis statistik_laden(const std::filesystem::path& pfad);
+// The mkostemp() pattern of a save's new file beside `datei`: hidden, and with a marker no
+// player's own copy of the file carries by accident.
+std::string temporaeres_muster(const std::filesystem::path& datei);
 
-// Replaces the file at `pfad` with the counters. The new content goes to a temporary file
-// beside it that takes the old file's permission bits, never without the owner's read and
-// write (and the old owner and group where allowed),
-// is flushed and renamed over it: either the whole new content lands or the old file stays.
-// Where the folder refuses a new file but the file itself is writable, it is rewritten in
-// place instead (never through a link), which a power cut can leave half written. A failed
-// sync of the folder after the rename is no failure: the new content is in the file.
+// Removes the new files an interrupted save can leave beside `datei` (the file itself, not a
+// link to it): regular files with such a name, owned by this user and no larger than four
+// lines can be. Anything else stays. Call it only under the file's lock, so that no other
+// copy's save in progress is taken for a leftover.
+void verwaiste_dateien_entfernen(const std::filesystem::path& datei);
+
+// Sets the file at `pfad` to these counters under its lock, through the game's one write path
+// (dateisperre.h), waiting up to `frist` for the lock: for tools that prepare a file.
 Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
-                                  const Spielstatistik& statistik);
-
-// Removes the temporary files an interrupted `statistik_schreiben` can leave beside
-// `pfad`: regular files with its temporary name, owned by this user and no larger than
-// four lines can be. Anything else stays. Call it only under the file's lock, so that no
-// other copy's save in progress is taken for a leftover.
-void verwaiste_dateien_entfernen(const std::filesystem::path& pfad);
+                                  const Spielstatistik& statistik,
+                                  std::chrono::milliseconds frist = std::chrono::seconds{2});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -24,6 +25,20 @@ inline int oeffnen(const char* pfad, int art, mode_t rechte = 0) {
         fd = ::open(pfad, art, rechte);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// write() until every byte is out, continued after a signal or a short write.
+inline std::error_code alles_schreiben(int fd, std::string_view daten) {
+    while (!daten.empty()) {
+        const ssize_t geschrieben = ::write(fd, daten.data(), daten.size());
+        if (geschrieben < 0) {
+            if (errno == EINTR)
+                continue;
+            return letzter_fehler();
+        }
+        daten.remove_prefix(static_cast<std::size_t>(geschrieben));
+    }
+    return {};
 }
 
 // Closes on early returns; the regular path calls schliessen() to see the result.

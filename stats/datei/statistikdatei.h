@@ -1,23 +1,24 @@
 // The one owner of the statistics file: its path, loading, saving, the clean-up of what an
 // interrupted save left, and the last errors. The game tells it what happened (a game
-// counted, the counters cleared); it keeps those events in a journal until a save has put
-// them into the file. Every save takes the file's lock, reads what the file holds now and
-// adds the journal to it, so several copies of the game in one folder lose no game and
-// count none twice.
+// counted, the counters cleared, the total shown as the sum); it keeps those events in a
+// journal until a save has put them into the file. Every save takes the file's lock, reads
+// what the file holds now and adds the journal to it, so several copies of the game in one
+// folder lose no game and count none twice, and an edit of the file made while the game
+// runs is taken like one made before the start.
 #pragma once
 
-#include "dateisperre.h"
+#include "dateischritt.h"
 #include "statistikbuch.h"
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
-// What the start found in the file, for the warning the window shows.
+// What the start (or a later save) found in the file, for the warning the window shows.
 struct Ladebericht {
     Schritt schritt = Schritt::lesen;
     std::error_code fehler;           // why the file could not be read or created
-    bool unsauber = false;            // read, but not byte for byte as the game writes it
+    bool unsauber = false;            // read, but some of it was lost on the way
     std::filesystem::path aufbewahrt; // where the original is kept, or empty
     bool geschuetzt = false;          // it could not be kept, so no save replaces it
 
@@ -26,63 +27,85 @@ struct Ladebericht {
 
 class Statistikdatei final : public Statistikbuch {
   public:
+    // `startfrist`: how long the start waits for a lock another program holds, where it
+    // cannot read the file without it, before it says so.
     explicit Statistikdatei(std::filesystem::path pfad,
-                            std::chrono::milliseconds sperrfrist = std::chrono::seconds{2});
+                            std::chrono::milliseconds startfrist = std::chrono::seconds{10});
 
-    // Under the lock: removes the leftovers of interrupted saves, then reads the counters.
-    // A missing file is created with four zeros. A file that cannot be read, or whose bytes
-    // are not what the game writes, is kept under a free name first (ladebericht() names
-    // it) and replaced by a clean one; if it cannot be kept, it is never overwritten.
+    // Reads the counters; under the lock, removes the leftovers of interrupted saves first.
+    // A missing file (or a link's missing target) is created with four zeros. A file that
+    // cannot be read without loss is kept under a free name first (ladebericht() names it)
+    // and written anew; one that cannot be kept is never overwritten. A file read without
+    // loss stays as it is, even where it is not in the game's own form.
     std::error_code laden() override;
 
-    // Counts the game and saves at once.
+    // Counts the game and saves at once, without waiting for the lock.
     void partie_zaehlen(Ergebnis ergebnis) override;
     const Spielstatistik& zaehler() const override { return zaehler_; }
 
-    // gesamte_partien becomes the sum of the other three, as the statistics window shows it.
+    // gesamte_partien becomes the sum of the other three, as the statistics window shows it,
+    // in memory now and in the file at the next save.
     void gesamt_angleichen();
 
-    // "Löschen": only games saved after it count, in this copy and every other; saved at once.
+    // "Löschen": only games saved after it count, in this copy and every other. Saved at
+    // once without waiting; while the lock is busy, zaehler() keeps showing the counters
+    // and wartet() is true until a later speichern() lands it or loeschen_aufgeben().
     std::error_code loeschen();
+    // Drops a "Löschen" still waiting for the lock; the counters stay.
+    void loeschen_aufgeben();
+    bool loeschen_wartet() const { return journal_.zurueckgesetzt; }
 
     // Puts the journal into the file: the file's counters now (none after a "Löschen") plus
-    // the games since this copy's last save. The journal is cleared exactly when the new
-    // bytes are in the file; after a failure it waits for the next save, and zaehler()
-    // shows the counters with it.
-    std::error_code speichern();
+    // the games since this copy's last save, waiting up to `frist` for the lock. The journal
+    // is cleared exactly when the new bytes are in the file. A busy lock is no error: the
+    // result is EWOULDBLOCK, wartet() is true and speicherfehler() stays empty.
+    std::error_code speichern(std::chrono::milliseconds frist = {});
+    // Something of the journal is not in the file yet.
+    bool ausstehend() const;
+    // The last save found the lock busy; a later speichern() is to try again.
+    bool wartet() const { return wartet_; }
 
     // zaehler() anew: the file's counters now plus this copy's unsaved games.
     void auffrischen();
 
     const std::filesystem::path& pfad() const { return pfad_; }
     const Ladebericht& ladebericht() const { return ladebericht_; }
-    // Why the last save failed; empty after one that worked.
+    // Grows each time ladebericht() has something new to say: a save also keeps aside a
+    // file that was edited while the game ran and lost something on reading.
+    int berichtnummer() const { return berichtnummer_; }
+    // Why the last save failed; empty after one that worked or one that waits for the lock.
     const std::error_code& speicherfehler() const { return speicherfehler_; }
 
   private:
     struct Journal {
         bool zurueckgesetzt = false; // a "Löschen" comes before the games below
         Spielstatistik partien;      // won, lost and drawn since the last save
+        bool angleichen = false;     // the total becomes the sum of the other three
     };
 
-    // The counters the file holds under `sperre`, or basis_ where it cannot be read cleanly;
-    // such a file is kept first.
-    Spielstatistik grundlage(const Dateisperre& sperre);
-    // Keeps the entry at the path under a free name unless it is kept already; false when
-    // it cannot be kept, which protects it from every later save.
-    bool behalten(const std::string* inhalt);
-    // laden() with the lock held: false when the file was clean and nothing is to be written.
-    bool unter_sperre_laden(const Dateisperre& sperre);
-    std::error_code schreiben(const Spielstatistik& neu);
-    Spielstatistik mit_journal(const Spielstatistik& basis) const;
+    // Takes the lock and brings file and journal together; at the start, writes only what
+    // the file needs. Returns why it failed, EWOULDBLOCK for a busy lock.
+    std::error_code abgleichen(std::chrono::milliseconds frist, bool beim_start);
+    // Keeps the bytes of a file read with loss, once; false when they cannot be kept.
+    bool als_kopie_behalten(const std::string& inhalt);
+    // Moves the entry at `eintrag` aside; false when it cannot be moved.
+    bool beiseite_stellen(const std::filesystem::path& eintrag);
+    void gefunden();
+    Spielstatistik mit_journal(const Spielstatistik& basis, const Journal& journal) const;
+    // What the windows show: a "Löschen" that waits for the lock shows only once it is in
+    // the file; one that failed for another reason shows at once and is told.
+    Spielstatistik anzeige() const;
 
     std::filesystem::path pfad_;
-    std::chrono::milliseconds sperrfrist_;
-    Spielstatistik basis_; // what the file held after this copy's last save or load
+    std::chrono::milliseconds startfrist_;
+    Spielstatistik basis_; // what the file held at this copy's last look
     Journal journal_;
-    Spielstatistik zaehler_; // what the windows show
+    Journal vor_dem_loeschen_; // the journal a waiting "Löschen" replaced
+    Spielstatistik zaehler_;   // what the windows show
     Ladebericht ladebericht_;
+    int berichtnummer_ = 0;
     std::error_code speicherfehler_;
-    std::error_code schutzgrund_; // set when a file that could not be kept must not be replaced
-    struct stat aufbewahrt_ {};   // the entry kept last, so it is not kept twice
+    bool wartet_ = false;
+    std::string aufbewahrt_; // the bytes kept last, so they are not kept twice
+    std::string vermischt_;  // what a failed save in place left in the file, if anything
 };

@@ -3,7 +3,6 @@
 // process the tests interrupt or starve. "an_ort" makes every temporary file fail as in a
 // folder that refuses new files, so each save rewrites the file in place.
 #include "speicherstaende.h"
-#include "stats/datei/dateisperre.h"
 #include "stats/datei/dateizugriff.h"
 #include "stoerung.h"
 
@@ -15,10 +14,7 @@
 namespace {
 
 bool speichern(const std::filesystem::path& pfad, const Spielstatistik& statistik) {
-    const Dateisperre sperre(pfad, std::chrono::seconds{2});
-    Dateiergebnis ergebnis{sperre.fehler()};
-    if (ergebnis)
-        ergebnis = statistik_schreiben(pfad, statistik);
+    const Dateiergebnis ergebnis = statistik_schreiben(pfad, statistik);
     if (!ergebnis)
         std::fprintf(stderr, "Speichern fehlgeschlagen: %s\n", ergebnis.fehler.message().c_str());
     return static_cast<bool>(ergebnis);

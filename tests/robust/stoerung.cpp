@@ -30,6 +30,14 @@ bool ist_verzeichnis(int fd) {
     return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The file the armed fault hits: the new file of a save, or with an_ort the file itself.
+bool betroffen(int fd) {
+    if (!stoerung.an_ort)
+        return fd == temporaer_fd;
+    struct stat status {};
+    return fd != temporaer_fd && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 } // namespace
 
 StoerungScharf::StoerungScharf(const Stoerung& s) {
@@ -48,8 +56,14 @@ int __real_fsync(int fd);
 int __real_close(int fd);
 int __real_rename(const char* alt, const char* neu);
 ssize_t __real_pread(int fd, void* daten, size_t laenge, off_t ab);
+ssize_t __real_pwrite(int fd, const void* daten, size_t laenge, off_t ab);
+int __real_ftruncate(int fd, off_t laenge);
 
 int __wrap_mkostemp(char* muster, int flags) {
+    if (stoerung.an_ort) {
+        errno = EACCES;
+        return -1;
+    }
     if (jetzt_stoeren(Aufruf::mkostemp))
         return -1;
     temporaer_fd = __real_mkostemp(muster, flags);
@@ -68,6 +82,22 @@ ssize_t __wrap_write(int fd, const void* daten, size_t laenge) {
     return __real_write(fd, daten, laenge);
 }
 
+ssize_t __wrap_pwrite(int fd, const void* daten, size_t laenge, off_t ab) {
+    if (betroffen(fd) && stoerung.aufruf == Aufruf::write && stoerung.erst_kurz && laenge > 1) {
+        stoerung.erst_kurz = false;
+        return __real_pwrite(fd, daten, laenge / 2, ab);
+    }
+    if (betroffen(fd) && jetzt_stoeren(Aufruf::write))
+        return -1;
+    return __real_pwrite(fd, daten, laenge, ab);
+}
+
+int __wrap_ftruncate(int fd, off_t laenge) {
+    if (betroffen(fd) && jetzt_stoeren(Aufruf::ftruncate))
+        return -1;
+    return __real_ftruncate(fd, laenge);
+}
+
 int __wrap_fchmod(int fd, mode_t rechte) {
     if (fd == temporaer_fd && jetzt_stoeren(Aufruf::fchmod))
         return -1;
@@ -75,7 +105,7 @@ int __wrap_fchmod(int fd, mode_t rechte) {
 }
 
 int __wrap_fsync(int fd) {
-    if (fd == temporaer_fd && jetzt_stoeren(Aufruf::fsync))
+    if (betroffen(fd) && jetzt_stoeren(Aufruf::fsync))
         return -1;
     if (fd != temporaer_fd && ist_verzeichnis(fd) && jetzt_stoeren(Aufruf::verzeichnis_fsync))
         return -1;
@@ -84,9 +114,10 @@ int __wrap_fsync(int fd) {
 
 // Linux frees the descriptor even when close reports an error, so the real call always runs.
 int __wrap_close(int fd) {
-    if (fd != temporaer_fd)
+    if (!betroffen(fd))
         return __real_close(fd);
-    temporaer_fd = -1;
+    if (fd == temporaer_fd)
+        temporaer_fd = -1;
     const int ergebnis = __real_close(fd);
     if (jetzt_stoeren(Aufruf::close))
         return -1;

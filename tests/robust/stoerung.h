@@ -1,9 +1,9 @@
 // Faults injected into the system calls of a save or a read. A program that links
 // dorvak_stoerung has the store's calls routed through wrappers (--wrap); they fail only
 // calls on the temporary file of a save (or, for verzeichnis_fsync, on a directory; for
-// lesen, every pread, which only the store's read of the locked file uses) as the armed
-// fault scripts it, and pass everything else on to the real call. The program must run one
-// thread.
+// lesen, every pread, which only the store's read of the locked file uses; with `an_ort`,
+// calls on the statistics file itself) as the armed fault scripts it, and pass everything
+// else on to the real call. The program must run one thread.
 #pragma once
 
 enum class Aufruf {
@@ -15,7 +15,8 @@ enum class Aufruf {
     close,
     rename,
     verzeichnis_fsync,
-    lesen
+    lesen,
+    ftruncate
 };
 
 constexpr int immer = -1;
@@ -25,6 +26,9 @@ struct Stoerung {
     int fehler = 0;
     int anzahl = 0;         // calls that fail from the first on, or `immer`
     bool erst_kurz = false; // write: the first call writes only half of its bytes
+    // The folder refuses new files (mkostemp fails with EACCES), so the save rewrites the file
+    // in place, and the fault hits the file itself: write stands for its pwrite.
+    bool an_ort = false;
 };
 
 // Arms the fault while it lives, so a failed check never leaves a fault for the next case.

@@ -73,8 +73,9 @@ void TestSpeicherfehler::speichern_mit_stoerung_data() {
     // A folder that refuses new files: the writable file is rewritten in place.
     QTest::newRow("mkostemp EACCES, Datei an Ort und Stelle")
         << Stoerung{mkostemp, EACCES, 1} << false << 0 << true;
+    // The type is checked before anything is written: a directory is named as such.
     QTest::newRow("mkostemp EACCES, Verzeichnis an Stelle der Datei")
-        << Stoerung{mkostemp, EACCES, 1} << true << EACCES << false;
+        << Stoerung{mkostemp, EACCES, 1} << true << EISDIR << false;
     QTest::newRow("rename EXDEV") << Stoerung{rename, EXDEV, 1} << false << EXDEV << false;
     QTest::newRow("rename EIO") << Stoerung{rename, EIO, 1} << false << EIO << false;
     QTest::newRow("Verzeichnis an Stelle der Datei") << Stoerung{} << true << EISDIR << false;

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,12 +57,17 @@ bool alles_schreiben(int fd, const void* daten, std::size_t laenge) {
     bool gut = !statistik.laden();
     for (int partie = 0; gut && partie < partien_je_kopie; ++partie) {
         if (partie == loeschen_nach) {
-            const std::error_code fehler = statistik.loeschen();
+            std::error_code fehler = statistik.loeschen();
+            // A busy lock is retried until the save lands, as the window's timer does.
+            if (statistik.wartet())
+                fehler = statistik.speichern(std::chrono::seconds{10});
             const Bericht bericht{3, fehler.value(), statistik.zaehler()};
             gut = alles_schreiben(rohr, &bericht, sizeof bericht);
         }
         const auto art = static_cast<std::int32_t>(zufall() % 3);
         statistik.partie_zaehlen(static_cast<Ergebnis>(art));
+        if (statistik.wartet())
+            statistik.speichern(std::chrono::seconds{10});
         const Bericht bericht{art, statistik.speicherfehler().value(), statistik.zaehler()};
         gut = gut && alles_schreiben(rohr, &bericht, sizeof bericht);
     }
@@ -156,9 +162,9 @@ void TestVieleKopien::gleichzeitig_speichern() {
         QVERIFY2(lueckenlos(nachher, 0),
                  "eine Speicherung nach dem Löschen fehlt oder zählt doppelt");
         erwartet.gesamte_partien = gesamt_berechnen(erwartet);
-        const Ladeergebnis am_ende = statistik_laden(pfad);
-        QVERIFY(am_ende.ergebnis);
-        QCOMPARE(am_ende.statistik, erwartet);
+        Statistikdatei am_ende(pfad);
+        QVERIFY(!am_ende.laden());
+        QCOMPARE(am_ende.zaehler(), erwartet);
         gespeichert += static_cast<int>(berichte.size());
     }
     qInfo("%d Speichervorgänge in %d Prozessen je Runde, %d Runden", gespeichert, kopien, runden);

@@ -1,6 +1,7 @@
 // The statistics window as the player sees it: counts, rate, chart pixels, clearing with
 // its file, and how the window is placed, hidden and unloaded.
 #include "tests/stuetze/modal.h"
+#include "tests/stuetze/testdateien.h"
 
 #include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
@@ -422,9 +423,8 @@ void TestStatistikFenster::loeschen_schreibt_nullen() {
     QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
 
     QCOMPARE(statistik.zaehler(), Spielstatistik{});
-    const Ladeergebnis gelesen = statistik_laden(datei());
-    QVERIFY(gelesen.ergebnis);
-    QCOMPARE(gelesen.statistik, Spielstatistik{});
+    QCOMPARE(inhalt_von(QString::fromStdString(datei().string())),
+             QByteArray("0\r\n0\r\n0\r\n0\r\n"));
     QCOMPARE(anzahltext(f, 0), QStringLiteral(" 0"));
     QCOMPARE(anzahltext(f, 3), QStringLiteral(" 0"));
     QCOMPARE(anzahltext(f, 4), QStringLiteral(".00"));

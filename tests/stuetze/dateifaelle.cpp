@@ -14,7 +14,8 @@ enum Pruefung { nur_laden, auch_im_prozess };
 
 std::vector<Dateifall> faelle_anlegen() {
     std::vector<Dateifall> faelle;
-    // Bytes as the game writes them: read, and left as they are.
+    // Bytes as the game writes them, or as a player's editor saves them without losing a
+    // number: read quietly, and left as they are until the next save.
     const auto sauber = [&](const char* name, std::string bytes, Spielstatistik zaehler,
                             Pruefung pruefung = nur_laden) {
         faelle.push_back({name,
@@ -42,13 +43,13 @@ std::vector<Dateifall> faelle_anlegen() {
 
     // Line ends and the byte order mark.
     sauber("CR LF", "7\r\n5\r\n2\r\n14\r\n", sieben);
-    unsauber("Byte-Order-Mark", "\xEF\xBB\xBF"s + "7\r\n5\r\n2\r\n14\r\n", sieben, auch_im_prozess);
+    sauber("Byte-Order-Mark", "\xEF\xBB\xBF"s + "7\r\n5\r\n2\r\n14\r\n", sieben, auch_im_prozess);
     unsauber("doppelte Byte-Order-Mark", "\xEF\xBB\xBF\xEF\xBB\xBF"s + "7\r\n5\r\n2\r\n14\r\n",
              {0, 5, 2, 14});
     unsauber("halbe Byte-Order-Mark", "\xEF\xBB\r\n5\r\n", {0, 5, 0, 0});
     unsauber("Byte-Order-Mark nicht am Anfang", "7\r\n\xEF\xBB\xBF"s + "5\r\n2\r\n14\r\n",
              {7, 0, 2, 14});
-    unsauber("nur LF", "7\n5\n2\n14\n", sieben, auch_im_prozess);
+    sauber("nur LF", "7\n5\n2\n14\n", sieben, auch_im_prozess);
     unsauber("nur CR", "7\r5\r2\r14\r", sieben, auch_im_prozess);
     unsauber("gemischte Zeilenenden", "4\r\n5\n6\r15\r\n", {4, 5, 6, 15}, auch_im_prozess);
     unsauber("gemischte Zeilenenden, das letzte fehlt", "7\r\n5\n2\r14", sieben);
@@ -56,10 +57,10 @@ std::vector<Dateifall> faelle_anlegen() {
     unsauber("LF vor CR sind zwei Zeilenenden", "4\n\r5\r\n6\r\n15\r\n", {4, 0, 5, 6},
              auch_im_prozess);
     unsauber("CR CR LF und LF CR gemischt", "7\r\r\n5\n\r2\r\n14", {7, 0, 5, 0});
-    unsauber("ohne letztes Zeilenende", "7\r\n5\r\n2\r\n14", sieben, auch_im_prozess);
+    sauber("ohne letztes Zeilenende", "7\r\n5\r\n2\r\n14", sieben, auch_im_prozess);
 
     // Blanks, signs and leading zeros.
-    unsauber("Leerzeichen und Tabs um die Zahl", " 7\t\r\n\t 5 \r\n2  \r\n\t14\r\n", sieben);
+    sauber("Leerzeichen und Tabs um die Zahl", " 7\t\r\n\t 5 \r\n2  \r\n\t14\r\n", sieben);
     unsauber("eine Zeile nur aus Leerzeichen und Tabs", " 4 \r\n\t5\t\r\n \t \r\n15  \r\n",
              {4, 5, 0, 15}, auch_im_prozess);
     unsauber("Leerzeichen nach dem Minus", "- 7\r\n5\r\n2\r\n14\r\n", {0, 5, 2, 14});
@@ -67,10 +68,10 @@ std::vector<Dateifall> faelle_anlegen() {
              {7, 5, 0, 0});
     unsauber("Pluszeichen", "+7\r\n5\r\n2\r\n14\r\n", {0, 5, 2, 14});
     unsauber("Vorzeichen vor der Null", "+5\r\n-3\r\n-0\r\n+0\r\n", {0, -3, 0, 0}, auch_im_prozess);
-    unsauber("führende Nullen", "007\r\n-05\r\n000\r\n0014\r\n", {7, -5, 0, 14});
-    unsauber("40 führende Nullen", "004\r\n0005\r\n-06\r\n" + std::string(40, '0') + "15\r\n",
-             {4, 5, -6, 15}, auch_im_prozess);
-    unsauber("10000 führende Nullen", std::string(10000, '0') + "7\r\n5\r\n2\r\n14\r\n", sieben);
+    sauber("führende Nullen", "007\r\n-05\r\n000\r\n0014\r\n", {7, -5, 0, 14});
+    sauber("40 führende Nullen", "004\r\n0005\r\n-06\r\n" + std::string(40, '0') + "15\r\n",
+           {4, 5, -6, 15}, auch_im_prozess);
+    sauber("10000 führende Nullen", std::string(10000, '0') + "7\r\n5\r\n2\r\n14\r\n", sieben);
 
     // Fractions count as the nearest whole number, a half away from zero; anything else
     // that is not a whole number counts 0.
@@ -144,16 +145,17 @@ std::vector<Dateifall> faelle_anlegen() {
                       true});
 
     // Nothing but a regular file is read: the start neither hangs, nor reads endlessly, nor
-    // reads through a link, and a real start warns once its window is visible. What stands
-    // in the file's place is kept aside, but a directory, which nothing replaces.
+    // opens a FIFO or a device, and a real start warns once its window is visible. What
+    // stands in the file's place is kept aside, but a directory, which nothing replaces.
     unlesbar("Verzeichnis", Eintrag::verzeichnis(), std::errc::is_a_directory, false,
              auch_im_prozess);
     unlesbar("FIFO ohne Schreiber", Eintrag::fifo(), std::errc::invalid_argument, true,
              auch_im_prozess);
     unlesbar("Verknüpfung auf /dev/zero", Eintrag::verknuepfung("/dev/zero"),
              std::errc::invalid_argument, true, auch_im_prozess);
-    unlesbar("hängende Verknüpfung", Eintrag::haengende_verknuepfung(),
-             std::errc::no_such_file_or_directory, true, auch_im_prozess);
+    // A link that leads nowhere gets its target, as a plain truncating open would make it.
+    faelle.push_back(
+        {"hängende Verknüpfung", Eintrag::haengende_verknuepfung(), {}, {}, false, true});
     unlesbar("Verknüpfung auf sich selbst", Eintrag::schleife(),
              std::errc::too_many_symbolic_link_levels, true, nur_laden);
     unlesbar("Verknüpfungsschleife über zwei Namen", Eintrag::schleife("Schleife"),

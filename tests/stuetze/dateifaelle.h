@@ -18,8 +18,9 @@ struct Dateifall {
     Spielstatistik zaehler; // the counters a load gives: all 0 when it fails
     std::errc fehler{};     // the load's error; none when it reads the file
     // A start keeps the original as Dorvak_.dat.alt before it writes a clean file: a file
-    // not byte for byte as the game writes it, or one that cannot be read, unless it is a
-    // directory.
+    // whose reading loses something (a word, a fraction, a number beyond the counter type,
+    // a missing or extra line, bytes that are not text), or one that cannot be read, unless
+    // it is a directory. Any other file stays as it is, and nothing is said.
     bool aufbewahrt = false;
     // The process test starts the program on it too, because a real start shows more than
     // the store: the warning after the window is visible, bounded time and memory, counting

@@ -1,12 +1,13 @@
-// Tests of the statistics file: exact bytes, lenient reading, bounded loading of odd
-// paths and the atomic save, all in temporary directories.
+// The statistics file's format and its one write path: exact bytes, lenient reading and what
+// it loses, the save through links, hard links and odd entries, and the leftovers of an
+// interrupted save, all in temporary directories.
 #include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/dateifaelle.h"
 #include "tests/stuetze/testdateien.h"
 
+#include "stats/datei/dateisperre.h"
 #include "stats/datei/dateizugriff.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -98,9 +99,8 @@ class TestStatistikDatei : public QObject {
     void text_und_zurueck();
     void lesen_data();
     void lesen();
-    void laden_data();
-    void laden();
-    void laden_fehlende_datei();
+    void verlustfrei_data();
+    void verlustfrei();
     void schreiben_data();
     void schreiben();
     void schreiben_fehler_data();
@@ -131,16 +131,15 @@ void TestStatistikDatei::text_und_zurueck() {
     QFETCH(QByteArray, bytes);
 
     QCOMPARE(QByteArray::fromStdString(statistik_text(statistik)), bytes);
-    QCOMPARE(statistik_lesen(statistik_text(statistik)), statistik);
+    const std::string_view gelesen(bytes.constData(), bytes.size());
+    QCOMPARE(statistik_lesen(gelesen), statistik);
+    QVERIFY(::verlustfrei(gelesen));
 
     QTemporaryDir verzeichnis;
     QVERIFY(verzeichnis.isValid());
     const QString pfad = verzeichnis.filePath("Dorvak_.dat");
     QVERIFY(statistik_schreiben(als_pfad(pfad), statistik));
     QCOMPARE(inhalt_von(pfad), bytes);
-    const Ladeergebnis geladen = statistik_laden(als_pfad(pfad));
-    QVERIFY(geladen.ergebnis);
-    QCOMPARE(geladen.statistik, statistik);
 }
 
 // The reading rules on the bytes of every case that is a regular file and fits within the
@@ -162,80 +161,59 @@ void TestStatistikDatei::lesen() {
     QCOMPARE(statistik_lesen(std::string_view(inhalt.constData(), inhalt.size())), erwartet);
 }
 
-void TestStatistikDatei::laden_data() {
-    QTest::addColumn<Dateifall>("fall");
+void TestStatistikDatei::verlustfrei_data() {
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<bool>("erwartet");
 
     for (const Dateifall& fall : dateifaelle())
-        QTest::newRow(fall.name.c_str()) << fall;
+        if (nur_bytes(fall) && fall.eintrag.inhalt.size() <= hoechstens_lesen)
+            QTest::newRow(fall.name.c_str())
+                << QByteArray::fromStdString(fall.eintrag.inhalt) << !fall.aufbewahrt;
 }
 
-// Every case loaded from its file: within a second, with the counters the reading rules
-// give or the reason it could not be read. Nothing but a regular file is read, and a file
-// is only created where no entry at all stands: the start neither hangs, nor reads
-// endlessly, nor writes through a link.
-void TestStatistikDatei::laden() {
-    QFETCH(Dateifall, fall);
+// What a start reads quietly and what it keeps aside: the table says it for every case.
+void TestStatistikDatei::verlustfrei() {
+    QFETCH(QByteArray, inhalt);
+    QFETCH(bool, erwartet);
 
-    QTemporaryDir verzeichnis;
-    QVERIFY(verzeichnis.isValid());
-    const Angelegt angelegt =
-        eintrag_anlegen(als_pfad(verzeichnis.filePath("Dorvak_.dat")), fall.eintrag);
-    QVERIFY2(angelegt, angelegt.fehler.c_str());
-    const QStringList vorher = eintraege(verzeichnis.path());
-
-    QElapsedTimer uhr;
-    uhr.start();
-    const Ladeergebnis geladen = statistik_laden(angelegt.pfad);
-    // Read to its end, the largest case's terabyte of zeros would take minutes.
-    QVERIFY2(uhr.elapsed() < 30000, "eine große Datei wird nicht bis zu ihrem Ende gelesen");
-    const std::error_code erwartet =
-        fall.fehler == std::errc{} ? std::error_code{} : std::make_error_code(fall.fehler);
-    QCOMPARE(geladen.ergebnis.fehler, erwartet);
-    QCOMPARE(geladen.statistik, fall.zaehler);
-    QCOMPARE(eintraege(verzeichnis.path()), vorher);
-}
-
-void TestStatistikDatei::laden_fehlende_datei() {
-    QTemporaryDir verzeichnis;
-    QVERIFY(verzeichnis.isValid());
-    const QString pfad = verzeichnis.filePath("Dorvak_.dat");
-
-    const Ladeergebnis geladen = statistik_laden(als_pfad(pfad));
-    QVERIFY(geladen.ergebnis);
-    QCOMPARE(geladen.statistik, Spielstatistik{});
-    QCOMPARE(inhalt_von(pfad), vier_nullen);
-    QCOMPARE(eintraege(verzeichnis.path()), QStringList{"Dorvak_.dat"});
+    QCOMPARE(::verlustfrei(std::string_view(inhalt.constData(), inhalt.size())), erwartet);
 }
 
 void TestStatistikDatei::schreiben_data() {
     QTest::addColumn<std::optional<Eintrag>>("vorher");  // what stands in the file's place
     QTest::addColumn<std::optional<Eintrag>>("daneben"); // what stands at "ziel" beside it
     QTest::addColumn<uint>("umask");
-    QTest::addColumn<uint>("rechte"); // of the old file, or 0 for what a new file gets
+    QTest::addColumn<uint>("rechte");        // of the old file, or 0 for what a new file gets
+    QTest::addColumn<QByteArray>("im_ziel"); // what "ziel" holds afterwards, if it exists
 
     const std::optional<Eintrag> nichts;
     const std::optional alt = Eintrag::datei("alt\r\n");
     const std::optional link = Eintrag::verknuepfung("ziel");
-    QTest::newRow("neue Datei") << nichts << nichts << 022u << 0u;
-    QTest::newRow("alte Datei") << alt << nichts << 022u << 0644u;
-    QTest::newRow("alte Datei 0600 bleibt 0600") << alt << nichts << 022u << 0600u;
-    QTest::newRow("alte Datei 0664 trotz strenger umask") << alt << nichts << 077u << 0664u;
+    const QByteArray neu = "3\r\n2\r\n0\r\n5\r\n";
+    QTest::newRow("neue Datei") << nichts << nichts << 022u << 0u << QByteArray();
+    QTest::newRow("alte Datei") << alt << nichts << 022u << 0644u << QByteArray();
+    QTest::newRow("alte Datei 0600 bleibt 0600") << alt << nichts << 022u << 0600u << QByteArray();
+    QTest::newRow("alte Datei 0664 trotz strenger umask")
+        << alt << nichts << 077u << 0664u << QByteArray();
+    QTest::newRow("alte Datei 0604 bleibt 0604") << alt << nichts << 022u << 0604u << QByteArray();
+    // A link stays a link; the file it leads to takes the counters and keeps its rights.
     QTest::newRow("Link auf andere Datei")
-        << link << std::optional(Eintrag::datei("ziel")) << 022u << 0640u;
-    QTest::newRow("Link ohne Ziel") << link << nichts << 022u << 0u;
+        << link << std::optional(Eintrag::datei("ziel")) << 022u << 0640u << neu;
+    QTest::newRow("Link ohne Ziel bekommt sein Ziel") << link << nichts << 022u << 0u << neu;
+    // Two names of one file: rewritten in place, so both show the new counters.
     QTest::newRow("harter Link") << alt << std::optional(Eintrag::harte_verknuepfung("Dorvak_.dat"))
-                                 << 022u << 0600u;
-    QTest::newRow("offene umask") << nichts << nichts << 0u << 0u;
+                                 << 022u << 0600u << neu;
+    QTest::newRow("offene umask") << nichts << nichts << 0u << 0u << QByteArray();
 }
 
-// After a save the name is a regular file with the new bytes, the old file's rights (a new
-// one gets what the umask leaves); a link in its place is replaced, never written through,
-// and a second hard link keeps the old bytes.
+// After a save the name leads to the new bytes with the old file's rights (a new one gets
+// what the umask leaves), and nothing else is left in the folder.
 void TestStatistikDatei::schreiben() {
     QFETCH(std::optional<Eintrag>, vorher);
     QFETCH(std::optional<Eintrag>, daneben);
     QFETCH(uint, umask);
     QFETCH(uint, rechte);
+    QFETCH(QByteArray, im_ziel);
 
     QTemporaryDir verzeichnis;
     QVERIFY(verzeichnis.isValid());
@@ -250,18 +228,20 @@ void TestStatistikDatei::schreiben() {
     // Through a link, the file it leads to.
     if (rechte)
         QCOMPARE(::chmod(QFile::encodeName(pfad).constData(), rechte), 0);
-    const QByteArray im_ziel = inhalt_von(ziel);
     QStringList erwartet{"Dorvak_.dat"};
-    if (daneben)
+    if (!im_ziel.isNull())
         erwartet << "ziel";
+    const bool link = vorher && vorher->art == Eintrag::Art::verknuepfung;
 
     const UmaskSetzen maske(umask);
     QVERIFY(statistik_schreiben(als_pfad(pfad), Spielstatistik{3, 2, 0, 5}));
 
     QCOMPARE(inhalt_von(pfad), QByteArray("3\r\n2\r\n0\r\n5\r\n"));
-    QCOMPARE(dateirechte(pfad), S_IFREG | (rechte ? mode_t(rechte) : 0666 & ~mode_t(umask)));
+    QCOMPARE(QFileInfo(pfad).isSymLink(), link);
+    QCOMPARE(dateirechte(link ? ziel : pfad),
+             S_IFREG | (rechte ? mode_t(rechte) : 0666 & ~mode_t(umask)));
     QCOMPARE(eintraege(verzeichnis.path()), erwartet);
-    if (daneben)
+    if (!im_ziel.isNull())
         QCOMPARE(inhalt_von(ziel), im_ziel);
 }
 
@@ -367,4 +347,4 @@ void TestStatistikDatei::verwaiste_dateien() {
 }
 
 QTEST_GUILESS_MAIN(TestStatistikDatei)
-#include "test_statistik_datei.moc"
+#include "test_dateiformat_und_schreibweg.moc"

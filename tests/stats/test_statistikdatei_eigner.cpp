@@ -1,0 +1,783 @@
+// The statistics file's owner, the path every start and save of the game runs: several
+// copies in one folder share the file through its lock and their journals, the table of file
+// cases at the start, a file kept aside only where reading it loses something, links and
+// read-only files as the player keeps them, a busy lock that never blocks, and failed saves
+// that keep their games for the next one but never count one twice.
+#include "stats/datei/statistikdatei.h"
+#include "stoerung.h"
+#include "tests/stuetze/dateieintrag.h"
+#include "tests/stuetze/dateifaelle.h"
+#include "tests/stuetze/testdateien.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(Dateifall)
+Q_DECLARE_METATYPE(Spielstatistik)
+Q_DECLARE_METATYPE(Stoerung)
+
+char* toString(const Spielstatistik& s) {
+    return QTest::toString(QStringLiteral("{%1, %2, %3, %4}")
+                               .arg(s.gewonnene_partien)
+                               .arg(s.verlorene_partien)
+                               .arg(s.remis_partien)
+                               .arg(s.gesamte_partien));
+}
+
+namespace {
+
+// The four lines as the file holds them, formatted here, apart from the code under test.
+QByteArray text_von(const Spielstatistik& s) {
+    QByteArray text;
+    for (const Zaehler z :
+         {s.gewonnene_partien, s.verlorene_partien, s.remis_partien, s.gesamte_partien})
+        text += QByteArray::number(qlonglong(z)) + "\r\n";
+    return text;
+}
+
+Spielstatistik mit_summe(Spielstatistik s) {
+    s.gesamte_partien = gesamt_berechnen(s);
+    return s;
+}
+
+// Holds the file's lock from outside, as another copy in the middle of a save does.
+class FremdeSperre {
+  public:
+    explicit FremdeSperre(const QString& pfad)
+        : fd_(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~FremdeSperre() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FremdeSperre(const FremdeSperre&) = delete;
+    FremdeSperre& operator=(const FremdeSperre&) = delete;
+    bool halten() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+
+  private:
+    int fd_;
+};
+
+} // namespace
+
+class TestStatistikdatei : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void zwei_kopien_data();
+    void zwei_kopien();
+    void dateifall_beim_start_data();
+    void dateifall_beim_start();
+    void unsaubere_datei_wird_aufbewahrt_data();
+    void unsaubere_datei_wird_aufbewahrt();
+    void lesefehler_wird_aufbewahrt();
+    void gescheitertes_speichern_behaelt_das_journal_data();
+    void gescheitertes_speichern_behaelt_das_journal();
+    void belegte_sperre_haengt_nicht_data();
+    void belegte_sperre_haengt_nicht();
+    void fehlende_datei_beim_speichern();
+    void an_ort_und_stelle_mit_alten_rechten();
+    void fifo_wird_nie_geoeffnet_data();
+    void fifo_wird_nie_geoeffnet();
+    void fifo_im_wettlauf_wird_nie_geoeffnet();
+    void harmlose_abweichungen_bleiben_still_data();
+    void harmlose_abweichungen_bleiben_still();
+    void verknuepfung_bleibt_und_ihr_ziel_zaehlt_data();
+    void verknuepfung_bleibt_und_ihr_ziel_zaehlt();
+    void schreibgeschuetzte_datei_bleibt_data();
+    void schreibgeschuetzte_datei_bleibt();
+    void gesamt_bleibt_wie_gelesen_data();
+    void gesamt_bleibt_wie_gelesen();
+    void aenderung_waehrend_des_spiels_data();
+    void aenderung_waehrend_des_spiels();
+    void loeschen_wartet_auf_die_sperre_data();
+    void loeschen_wartet_auf_die_sperre();
+
+  private:
+    QString pfad() const { return ordner_->filePath("Dorvak_.dat"); }
+    std::filesystem::path datei() const { return pfad().toStdString(); }
+
+    std::optional<QTemporaryDir> ordner_;
+};
+
+void TestStatistikdatei::init() {
+    ordner_.emplace();
+    QVERIFY(ordner_->isValid());
+}
+
+void TestStatistikdatei::zwei_kopien_data() {
+    // Steps, blank-separated: copy A or B, then g/v/r (a game won, lost, drawn), L
+    // ("Löschen") or E (the end's save).
+    QTest::addColumn<QString>("schritte");
+    QTest::addColumn<Spielstatistik>("am_ende");
+
+    // The file holds 4 won and 1 lost before.
+    QTest::newRow("drei in A, zwei in B, A endet zuerst")
+        << "Ag Av Ar Bg Bg AE BE" << Spielstatistik{7, 2, 1, 10};
+    QTest::newRow("drei in A, zwei in B, B endet zuerst")
+        << "Ag Av Ar Bg Bg BE AE" << Spielstatistik{7, 2, 1, 10};
+    QTest::newRow("abwechselnd") << "Ag Bv Ag Br Av BE AE" << Spielstatistik{6, 3, 1, 10};
+    QTest::newRow("Löschen in B gilt auch für A")
+        << "Ag Ag Ag Bv Bv BL Ar AE BE" << Spielstatistik{0, 0, 1, 1};
+    QTest::newRow("Löschen in A, danach zählt nur Neues")
+        << "Ag Bv AL Bg Bg Ag AE BE" << Spielstatistik{3, 0, 0, 3};
+}
+
+// After every step the file holds exactly the games saved since the last "Löschen", and
+// the copy that acted shows them.
+void TestStatistikdatei::zwei_kopien() {
+    QFETCH(QString, schritte);
+    QFETCH(Spielstatistik, am_ende);
+    QVERIFY(datei_anlegen(pfad(), "4\r\n1\r\n0\r\n5\r\n"));
+
+    std::map<QChar, Statistikdatei> kopien;
+    kopien.try_emplace(u'A', datei());
+    kopien.try_emplace(u'B', datei());
+    for (auto& [name, kopie] : kopien)
+        QVERIFY(!kopie.laden());
+    Spielstatistik modell{4, 1, 0, 5};
+
+    for (const QString& schritt : schritte.split(u' ')) {
+        Statistikdatei& kopie = kopien.at(schritt.at(0));
+        switch (schritt.at(1).toLatin1()) {
+        case 'g':
+            kopie.partie_zaehlen(Ergebnis::gewonnen);
+            zaehler_erhoehen(modell.gewonnene_partien);
+            break;
+        case 'v':
+            kopie.partie_zaehlen(Ergebnis::verloren);
+            zaehler_erhoehen(modell.verlorene_partien);
+            break;
+        case 'r':
+            kopie.partie_zaehlen(Ergebnis::remis);
+            zaehler_erhoehen(modell.remis_partien);
+            break;
+        case 'L':
+            QVERIFY(!kopie.loeschen());
+            modell = {};
+            break;
+        case 'E':
+            QVERIFY(!kopie.speichern());
+            break;
+        }
+        modell = mit_summe(modell);
+        QVERIFY2(!kopie.speicherfehler(), qPrintable(schritt));
+        QCOMPARE(inhalt_von(pfad()), text_von(modell));
+        QCOMPARE(kopie.zaehler(), modell);
+    }
+    QCOMPARE(modell, am_ende);
+    QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+}
+
+void TestStatistikdatei::dateifall_beim_start_data() {
+    QTest::addColumn<Dateifall>("fall");
+    for (const Dateifall& fall : dateifaelle())
+        QTest::newRow(fall.name.c_str()) << fall;
+}
+
+// Every shared file case at the start: the owner goes on with the counters the reading rules
+// give, keeps the original as Dorvak_.dat.alt exactly where the case says so, unchanged, and
+// then holds a clean file in its place.
+void TestStatistikdatei::dateifall_beim_start() {
+    QFETCH(Dateifall, fall);
+    const Angelegt angelegt = eintrag_anlegen(datei(), fall.eintrag);
+    QVERIFY2(angelegt, angelegt.fehler.c_str());
+
+    const QStringList vorher = eintraege(ordner_->path());
+
+    Statistikdatei statistik(angelegt.pfad);
+    QElapsedTimer uhr;
+    uhr.start();
+    const std::error_code erwartet =
+        fall.fehler == std::errc{} ? std::error_code{} : std::make_error_code(fall.fehler);
+    QCOMPARE(statistik.laden(), erwartet);
+    // Read to its end, the largest case's terabyte of zeros would take minutes.
+    QVERIFY2(uhr.elapsed() < 30000, "eine große Datei wird nicht bis zu ihrem Ende gelesen");
+    QCOMPARE(statistik.zaehler(), fall.zaehler);
+    const QString alt = pfad() + ".alt";
+    QCOMPARE(QString::fromStdString(statistik.ladebericht().aufbewahrt.string()),
+             fall.aufbewahrt ? alt : QString());
+    if (!fall.aufbewahrt) {
+        // Read quietly: the file and the folder stay as they were, but for a missing target.
+        QVERIFY(!statistik.ladebericht().unsauber);
+        if (fall.eintrag.art == Eintrag::Art::datei && !fall.eintrag.inhalt.empty())
+            QCOMPARE(inhalt_von(pfad()), QByteArray::fromStdString(fall.eintrag.inhalt));
+        if (fall.eintrag.art == Eintrag::Art::verknuepfung)
+            QCOMPARE(inhalt_von(ordner_->filePath("nirgends")), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+        else
+            QCOMPARE(eintraege(ordner_->path()), vorher);
+        return;
+    }
+    if (fall.eintrag.art == Eintrag::Art::datei)
+        QCOMPARE(inhalt_von(alt), QByteArray::fromStdString(fall.eintrag.inhalt));
+    else if (fall.eintrag.art == Eintrag::Art::duenn)
+        QCOMPARE(QFileInfo(alt).size(), qint64(fall.eintrag.groesse));
+    QCOMPARE(inhalt_von(pfad()), text_von(fall.zaehler));
+}
+
+void TestStatistikdatei::unsaubere_datei_wird_aufbewahrt_data() {
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<Spielstatistik>("gelesen");
+
+    QTest::newRow("CR allein") << QByteArray("7\r5\r2\r14\r") << Spielstatistik{7, 5, 2, 14};
+
+    QTest::newRow("Bruch") << QByteArray("7.5\r\n5\r\n2\r\n14\r\n") << Spielstatistik{8, 5, 2, 14};
+    QTest::newRow("Wort") << QByteArray("sieben\r\n5\r\n2\r\n14\r\n")
+                          << Spielstatistik{0, 5, 2, 14};
+    QTest::newRow("fünfte Zeile mit einer Notiz")
+        << QByteArray("7\r\n5\r\n2\r\n14\r\nmeine Notiz\r\n") << Spielstatistik{7, 5, 2, 14};
+    QTest::newRow("jenseits des Zählertyps")
+        << QByteArray("99999999999999999999\r\n5\r\n2\r\n14\r\n")
+        << Spielstatistik{std::numeric_limits<Zaehler>::max(), 5, 2, 14};
+}
+
+// The original stays byte for byte under a free name, the warning names it, the game goes
+// on with what the reader found, and later saves leave the kept file alone.
+void TestStatistikdatei::unsaubere_datei_wird_aufbewahrt() {
+    QFETCH(QByteArray, inhalt);
+    QFETCH(Spielstatistik, gelesen);
+    QVERIFY(datei_anlegen(pfad(), inhalt));
+    QVERIFY(datei_anlegen(pfad() + ".alt", "ein älterer Fund"));
+
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+    const Ladebericht& bericht = statistik.ladebericht();
+    QVERIFY(bericht.unsauber);
+    QVERIFY(!bericht.geschuetzt);
+    QCOMPARE(QString::fromStdString(bericht.aufbewahrt.string()), pfad() + ".alt-2");
+    QCOMPARE(statistik.zaehler(), gelesen);
+    QCOMPARE(inhalt_von(pfad()), text_von(gelesen));
+
+    statistik.partie_zaehlen(Ergebnis::verloren);
+    ++gelesen.verlorene_partien;
+    QCOMPARE(inhalt_von(pfad()), text_von(mit_summe(gelesen)));
+    QCOMPARE(inhalt_von(pfad() + ".alt-2"), inhalt);
+    QCOMPARE(inhalt_von(pfad() + ".alt"), QByteArray("ein älterer Fund"));
+    QCOMPARE(eintraege(ordner_->path()),
+             QStringList({"Dorvak_.dat", "Dorvak_.dat.alt", "Dorvak_.dat.alt-2"}));
+}
+
+// A read error at the start: nothing of the file can be used, but it is kept whole.
+void TestStatistikdatei::lesefehler_wird_aufbewahrt() {
+    const QByteArray alt = "1000\r\n20\r\n3\r\n1023\r\n";
+    QVERIFY(datei_anlegen(pfad(), alt));
+    Statistikdatei statistik(datei());
+    {
+        const StoerungScharf lesen({Aufruf::lesen, EIO, 1});
+        QCOMPARE(statistik.laden(), std::make_error_code(std::errc::io_error));
+    }
+    const Ladebericht& bericht = statistik.ladebericht();
+    QCOMPARE(bericht.schritt, Schritt::lesen);
+    QCOMPARE(QString::fromStdString(bericht.aufbewahrt.string()), pfad() + ".alt");
+    QCOMPARE(statistik.zaehler(), Spielstatistik{});
+    QCOMPARE(inhalt_von(pfad() + ".alt"), alt);
+    QCOMPARE(inhalt_von(pfad()), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QCOMPARE(inhalt_von(pfad()), QByteArray("1\r\n0\r\n0\r\n1\r\n"));
+    QCOMPARE(inhalt_von(pfad() + ".alt"), alt);
+}
+
+void TestStatistikdatei::gescheitertes_speichern_behaelt_das_journal_data() {
+    QTest::addColumn<Stoerung>("stoerung");
+    QTest::addColumn<bool>("verloren");     // the save reports a failure
+    QTest::addColumn<QByteArray>("danach"); // the file after it, where it is neither old nor new
+
+    using enum Aufruf;
+    // Replaced by a new file: before the rename the old file is untouched.
+    QTest::newRow("write ENOSPC") << Stoerung{write, ENOSPC, 1} << true << QByteArray();
+    QTest::newRow("rename EIO") << Stoerung{rename, EIO, 1} << true << QByteArray();
+    QTest::newRow("fsync EIO") << Stoerung{fsync, EIO, 1} << true << QByteArray();
+    QTest::newRow("close EIO") << Stoerung{close, EIO, 1} << true << QByteArray();
+    // No call of the kind in this path: the save lands.
+    QTest::newRow("ftruncate EIO, nicht gebraucht")
+        << Stoerung{ftruncate, EIO, 1} << false << QByteArray();
+    // The rename happened: the games are in the file and must not be counted again.
+    QTest::newRow("fsync des Verzeichnisses EIO")
+        << Stoerung{verzeichnis_fsync, EIO, 1} << false << QByteArray();
+    // Rewritten in place, where the folder takes no new file: an error after all bytes are in
+    // (the cut to length, the flush, the close, as on NFS) leaves the games in the file, and
+    // the read back sees them; a failed write leaves the old bytes.
+    QTest::newRow("an Ort und Stelle: write EIO")
+        << Stoerung{write, EIO, 1, false, true} << true << QByteArray();
+    // Half of the new bytes over the old ones, and the old ones cannot be put back: the mix
+    // reads as 4, 1, 0, 4 but counts nothing of the journal.
+    QTest::newRow("an Ort und Stelle: kurzes write, dann ENOSPC")
+        << Stoerung{write, ENOSPC, immer, true, true} << true << QByteArray("4\r\n1\r\n0\r\n4\r\n");
+    QTest::newRow("an Ort und Stelle: ftruncate EIO")
+        << Stoerung{ftruncate, EIO, 1, false, true} << false << QByteArray();
+    QTest::newRow("an Ort und Stelle: fsync EIO")
+        << Stoerung{fsync, EIO, 1, false, true} << false << QByteArray();
+    QTest::newRow("an Ort und Stelle: close EIO")
+        << Stoerung{close, EIO, 1, false, true} << false << QByteArray();
+}
+
+// The journal is cleared exactly when the new bytes are in the file: a failed save keeps its
+// game for the next one, a save whose bytes landed despite an error does not count it again.
+void TestStatistikdatei::gescheitertes_speichern_behaelt_das_journal() {
+    QFETCH(Stoerung, stoerung);
+    QFETCH(bool, verloren);
+    QFETCH(QByteArray, danach);
+    if (danach.isNull())
+        danach = verloren ? "3\r\n1\r\n0\r\n4\r\n" : "4\r\n1\r\n0\r\n5\r\n";
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+    {
+        const StoerungScharf scharf(stoerung);
+        statistik.partie_zaehlen(Ergebnis::gewonnen);
+    }
+    QCOMPARE(static_cast<bool>(statistik.speicherfehler()), verloren);
+    QCOMPARE(statistik.zaehler(), (Spielstatistik{4, 1, 0, 5}));
+    QCOMPARE(inhalt_von(pfad()), danach);
+
+    {
+        const StoerungScharf ordner(Stoerung{Aufruf::keiner, 0, 0, false, stoerung.an_ort});
+        statistik.partie_zaehlen(Ergebnis::remis);
+    }
+    QVERIFY(!statistik.speicherfehler());
+    QCOMPARE(inhalt_von(pfad()), QByteArray("4\r\n1\r\n1\r\n6\r\n"));
+    QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+}
+
+void TestStatistikdatei::belegte_sperre_haengt_nicht_data() {
+    QTest::addColumn<bool>("zwei_namen"); // a hard link: saves rewrite the file in place
+
+    QTest::newRow("eine Datei, nur ersetzt") << false;
+    QTest::newRow("zwei Namen, an Ort und Stelle") << true;
+}
+
+// A lock held by another program is no error: the save waits in the journal without
+// blocking, the counters show it, and a later save lands it. A start reads the file without
+// the lock where saves only ever replace it whole; else it waits, and says so only when the
+// lock stays busy, while it counts on from what the file holds.
+void TestStatistikdatei::belegte_sperre_haengt_nicht() {
+    QFETCH(bool, zwei_namen);
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    if (zwei_namen)
+        QCOMPARE(::link(QFile::encodeName(pfad()).constData(),
+                        QFile::encodeName(ordner_->filePath("zweiter Name")).constData()),
+                 0);
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+    {
+        const FremdeSperre andere(pfad());
+        QVERIFY(andere.halten());
+        QElapsedTimer uhr;
+        uhr.start();
+        statistik.partie_zaehlen(Ergebnis::verloren);
+        QVERIFY2(uhr.elapsed() < 1000, "das Speichern wartet nicht auf die Sperre");
+        QVERIFY(!statistik.speicherfehler());
+        QVERIFY(statistik.wartet());
+        QVERIFY(statistik.ausstehend());
+        QCOMPARE(statistik.zaehler(), (Spielstatistik{3, 2, 0, 5}));
+        QCOMPARE(inhalt_von(pfad()), QByteArray("3\r\n1\r\n0\r\n4\r\n"));
+
+        Statistikdatei spaet(datei(), std::chrono::milliseconds{100});
+        if (zwei_namen) {
+            QCOMPARE(spaet.laden(), std::make_error_code(std::errc::operation_would_block));
+            QCOMPARE(spaet.ladebericht().schritt, Schritt::sperren);
+        } else {
+            QVERIFY(!spaet.laden());
+        }
+        QCOMPARE(spaet.zaehler(), (Spielstatistik{3, 1, 0, 4}));
+    }
+    QVERIFY(!statistik.speichern());
+    QVERIFY(!statistik.wartet());
+    QVERIFY(!statistik.ausstehend());
+    QCOMPARE(inhalt_von(pfad()), QByteArray("3\r\n2\r\n0\r\n5\r\n"));
+}
+
+// A file gone or spoilt between two saves: the base is what this copy saved last, not 0.
+void TestStatistikdatei::fehlende_datei_beim_speichern() {
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+    QVERIFY(QFile::remove(pfad()));
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QCOMPARE(inhalt_von(pfad()), QByteArray("4\r\n1\r\n0\r\n5\r\n"));
+
+    QVERIFY(datei_anlegen(pfad(), "Notizen des Spielers"));
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QCOMPARE(inhalt_von(pfad()), QByteArray("5\r\n1\r\n0\r\n6\r\n"));
+    QCOMPARE(inhalt_von(pfad() + ".alt"), QByteArray("Notizen des Spielers"));
+}
+
+// A folder that refuses new files: the writable file is rewritten in place and keeps its
+// permission bits.
+void TestStatistikdatei::an_ort_und_stelle_mit_alten_rechten() {
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    QCOMPARE(::chmod(QFile::encodeName(pfad()).constData(), 0600), 0);
+    struct stat vorher {};
+    QCOMPARE(::stat(QFile::encodeName(pfad()).constData(), &vorher), 0);
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+    {
+        const StoerungScharf ordner_voll({Aufruf::mkostemp, EACCES, immer});
+        statistik.partie_zaehlen(Ergebnis::gewonnen);
+        QVERIFY(!statistik.speicherfehler());
+    }
+    struct stat nachher {};
+    QCOMPARE(::stat(QFile::encodeName(pfad()).constData(), &nachher), 0);
+    QCOMPARE(nachher.st_ino, vorher.st_ino);
+    QCOMPARE(nachher.st_mode & 07777, mode_t{0600});
+    QCOMPARE(inhalt_von(pfad()), QByteArray("4\r\n1\r\n0\r\n5\r\n"));
+}
+
+void TestStatistikdatei::fifo_wird_nie_geoeffnet_data() {
+    QTest::addColumn<bool>("ueber_verknuepfung");
+    QTest::newRow("FIFO") << false;
+    QTest::newRow("Verknüpfung auf eine FIFO") << true;
+}
+
+// Opening a FIFO or a device can have effects of its own (a writer waiting on the FIFO
+// goes on, /dev/ptmx makes a terminal), so its type is checked before anything opens it:
+// no open of it shows up, while it is kept aside and a new file takes its place.
+void TestStatistikdatei::fifo_wird_nie_geoeffnet() {
+    QFETCH(bool, ueber_verknuepfung);
+    const QString fifo = ueber_verknuepfung ? ordner_->filePath("fifo") : pfad();
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (ueber_verknuepfung)
+        QVERIFY(QFile::link(fifo, pfad()));
+    const int beobachter = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(beobachter >= 0);
+    QVERIFY(::inotify_add_watch(beobachter, QFile::encodeName(fifo).constData(), IN_OPEN) >= 0);
+
+    Statistikdatei statistik(datei());
+    QCOMPARE(statistik.laden(), std::make_error_code(std::errc::invalid_argument));
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+
+    alignas(inotify_event) char puffer[4096];
+    const ssize_t gelesen = ::read(beobachter, puffer, sizeof puffer);
+    const int fehler = errno;
+    ::close(beobachter);
+    QCOMPARE(gelesen, ssize_t{-1});
+    QCOMPARE(fehler, EAGAIN);
+    QCOMPARE(QString::fromStdString(statistik.ladebericht().aufbewahrt.string()), pfad() + ".alt");
+    QCOMPARE(inhalt_von(pfad()), QByteArray("1\r\n0\r\n0\r\n1\r\n"));
+}
+
+// The name swapped for a FIFO and back (RENAME_EXCHANGE) again and again while the owner
+// reads: however the race falls, the FIFO is never opened.
+void TestStatistikdatei::fifo_im_wettlauf_wird_nie_geoeffnet() {
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    const QByteArray fifo = QFile::encodeName(ordner_->filePath("fifo"));
+    const QByteArray name = QFile::encodeName(pfad());
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    const int beobachter = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(beobachter >= 0);
+    QVERIFY(::inotify_add_watch(beobachter, fifo.constData(), IN_OPEN) >= 0);
+
+    std::atomic<bool> ende{false};
+    std::atomic<int> getauscht{0};
+    std::thread tauscher([&] {
+        while (!ende)
+            if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, fifo.constData(),
+                            RENAME_EXCHANGE) == 0)
+                ++getauscht;
+    });
+    Statistikdatei statistik(datei());
+    for (int runde = 0; runde < 2000 || getauscht < 100; ++runde)
+        statistik.auffrischen();
+    ende = true;
+    tauscher.join();
+
+    alignas(inotify_event) char puffer[4096];
+    const ssize_t gelesen = ::read(beobachter, puffer, sizeof puffer);
+    const int fehler = errno;
+    ::close(beobachter);
+    QCOMPARE(gelesen, ssize_t{-1});
+    QCOMPARE(fehler, EAGAIN);
+}
+
+void TestStatistikdatei::harmlose_abweichungen_bleiben_still_data() {
+    QTest::addColumn<QByteArray>("inhalt");
+
+    QTest::newRow("Byte-Order-Mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "7\r\n5\r\n2\r\n14\r\n");
+    QTest::newRow("LF") << QByteArray("7\n5\n2\n14\n");
+    QTest::newRow("Leerzeichen und Tabs") << QByteArray(" 7\t\r\n5 \n\t2\r\n14 ");
+    QTest::newRow("führende Nullen") << QByteArray("007\r\n05\r\n002\r\n0014\r\n");
+}
+
+// A file as a player's editor saves it loses nothing on reading: no warning, no copy, the
+// file untouched by the start, and the next save writes the game's own form.
+void TestStatistikdatei::harmlose_abweichungen_bleiben_still() {
+    QFETCH(QByteArray, inhalt);
+    QVERIFY(datei_anlegen(pfad(), inhalt));
+
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+    QVERIFY(!statistik.ladebericht().etwas_zu_sagen());
+    QVERIFY(!statistik.ladebericht().unsauber);
+    QCOMPARE(statistik.berichtnummer(), 0);
+    QCOMPARE(statistik.zaehler(), (Spielstatistik{7, 5, 2, 14}));
+    QVERIFY(!statistik.speichern());
+    QCOMPARE(inhalt_von(pfad()), inhalt);
+
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QCOMPARE(inhalt_von(pfad()), QByteArray("8\r\n5\r\n2\r\n15\r\n"));
+    QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+    QCOMPARE(statistik.berichtnummer(), 0);
+}
+
+void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt_data() {
+    QTest::addColumn<QString>("verweis"); // the link's text; {} for the absolute target
+    QTest::addColumn<bool>("ziel_fehlt");
+
+    QTest::newRow("relativ") << QStringLiteral("ziel/echt.dat") << false;
+    QTest::newRow("absolut") << QString() << false;
+    QTest::newRow("über ../") << QStringLiteral("../%1/ziel/echt.dat") << false;
+    QTest::newRow("Ziel fehlt") << QStringLiteral("ziel/echt.dat") << true;
+}
+
+// A link to where the player keeps the statistics stays a link, and its target holds the
+// counts, keeps its mode and is the file locked: nothing splits the counts.
+void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
+    QFETCH(QString, verweis);
+    QFETCH(bool, ziel_fehlt);
+    QVERIFY(QDir(ordner_->path()).mkdir("ziel"));
+    const QString ziel = ordner_->filePath("ziel/echt.dat");
+    if (verweis.isEmpty())
+        verweis = ziel;
+    else if (verweis.contains(u'%'))
+        verweis = verweis.arg(QFileInfo(ordner_->path()).fileName());
+    if (!ziel_fehlt) {
+        QVERIFY(datei_anlegen(ziel, "3\r\n1\r\n0\r\n4\r\n"));
+        QCOMPARE(::chmod(QFile::encodeName(ziel).constData(), 0640), 0);
+    }
+    QCOMPARE(
+        ::symlink(QFile::encodeName(verweis).constData(), QFile::encodeName(pfad()).constData()),
+        0);
+
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+    QVERIFY(!statistik.ladebericht().etwas_zu_sagen());
+    QCOMPARE(inhalt_von(ziel),
+             ziel_fehlt ? QByteArray("0\r\n0\r\n0\r\n0\r\n") : QByteArray("3\r\n1\r\n0\r\n4\r\n"));
+    statistik.partie_zaehlen(Ergebnis::verloren);
+    QVERIFY(!statistik.speicherfehler());
+
+    QCOMPARE(QFileInfo(pfad()).symLinkTarget(), QFileInfo(ziel).absoluteFilePath());
+    QCOMPARE(QFile::decodeName(::realpath(QFile::encodeName(pfad()).constData(), nullptr)),
+             QFileInfo(ziel).canonicalFilePath());
+    QCOMPARE(inhalt_von(ziel),
+             ziel_fehlt ? QByteArray("0\r\n1\r\n0\r\n1\r\n") : QByteArray("3\r\n2\r\n0\r\n5\r\n"));
+    if (!ziel_fehlt)
+        QCOMPARE(QFileInfo(ziel).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ReadUser | QFile::WriteUser |
+                                                             QFile::ReadGroup);
+    QCOMPARE(eintraege(ordner_->path()), QStringList({"Dorvak_.dat", "ziel"}));
+    QCOMPARE(eintraege(ordner_->filePath("ziel")), QStringList{"echt.dat"});
+
+    // The lock is the target's: held there, the save waits.
+    const FremdeSperre andere(ziel);
+    QVERIFY(andere.halten());
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QVERIFY(statistik.wartet());
+}
+
+void TestStatistikdatei::schreibgeschuetzte_datei_bleibt_data() {
+    QTest::addColumn<bool>("als_spieler"); // as an unprivileged user, else as root
+
+    QTest::newRow("als Spieler") << true;
+    QTest::newRow("als root") << false;
+}
+
+// A file the player made read-only is neither replaced nor made writable: the save fails
+// with EACCES and keeps the game. Root may write it, as a truncating open would, and it
+// keeps its mode. The test runs as root in CI, so the player is a child process that gives
+// up root for the unprivileged user nobody, as setpriv does.
+void TestStatistikdatei::schreibgeschuetzte_datei_bleibt() {
+    QFETCH(bool, als_spieler);
+    const bool root = ::geteuid() == 0;
+    if (!als_spieler && !root)
+        QSKIP("nur root darf eine schreibgeschützte Datei schreiben");
+    constexpr uid_t niemand = 65534;
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    const QByteArray name = QFile::encodeName(pfad());
+    const QByteArray ordner = QFile::encodeName(ordner_->path());
+    if (als_spieler && root) {
+        QCOMPARE(::chown(name.constData(), niemand, niemand), 0);
+        QCOMPARE(::chown(ordner.constData(), niemand, niemand), 0);
+    }
+    QCOMPARE(::chmod(name.constData(), 0444), 0);
+    struct stat vorher {};
+    QCOMPARE(::stat(name.constData(), &vorher), 0);
+
+    // 0: the save failed with EACCES and kept the game; 1: it landed; else a fault.
+    const auto spielen = [this]() -> int {
+        Statistikdatei statistik(datei());
+        if (statistik.laden())
+            return 2;
+        statistik.partie_zaehlen(Ergebnis::gewonnen);
+        if (statistik.zaehler() != Spielstatistik{4, 1, 0, 5})
+            return 3;
+        if (!statistik.speicherfehler())
+            return 1;
+        return statistik.speicherfehler() == std::errc::permission_denied && statistik.ausstehend()
+                   ? 0
+                   : 4;
+    };
+    int ergebnis = 0;
+    if (als_spieler && root) {
+        const pid_t kind = ::fork();
+        QVERIFY(kind >= 0);
+        if (kind == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(niemand, niemand, niemand) != 0 ||
+                ::setresuid(niemand, niemand, niemand) != 0)
+                ::_exit(5);
+            if (::access(ordner.constData(), W_OK | X_OK) != 0)
+                ::_exit(77);
+            ::_exit(spielen());
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(kind, &status, 0), kind);
+        QVERIFY(WIFEXITED(status));
+        ergebnis = WEXITSTATUS(status);
+        if (ergebnis == 77)
+            QSKIP("der Benutzer nobody erreicht den temporären Ordner nicht");
+    } else {
+        ergebnis = spielen();
+    }
+
+    QCOMPARE(ergebnis, als_spieler ? 0 : 1);
+    struct stat nachher {};
+    QCOMPARE(::stat(name.constData(), &nachher), 0);
+    QCOMPARE(nachher.st_mode, vorher.st_mode);
+    QCOMPARE(nachher.st_uid, vorher.st_uid);
+    QCOMPARE(inhalt_von(pfad()),
+             als_spieler ? QByteArray("3\r\n1\r\n0\r\n4\r\n") : QByteArray("4\r\n1\r\n0\r\n5\r\n"));
+    QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+}
+
+void TestStatistikdatei::gesamt_bleibt_wie_gelesen_data() {
+    QTest::addColumn<QString>("schritt");
+    QTest::addColumn<QByteArray>("am_ende");
+
+    QTest::newRow("Start und Ende") << QString() << QByteArray("3\r\n1\r\n0\r\n7\r\n");
+    QTest::newRow("Fenster gemalt")
+        << QStringLiteral("gemalt") << QByteArray("3\r\n1\r\n0\r\n4\r\n");
+    QTest::newRow("Löschen") << QStringLiteral("Löschen") << QByteArray("0\r\n0\r\n0\r\n0\r\n");
+    QTest::newRow("ein Spiel") << QStringLiteral("remis") << QByteArray("3\r\n1\r\n1\r\n5\r\n");
+}
+
+// An edited total stays as read until a statistics window paints, which makes it the sum.
+void TestStatistikdatei::gesamt_bleibt_wie_gelesen() {
+    QFETCH(QString, schritt);
+    QFETCH(QByteArray, am_ende);
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n7\r\n"));
+
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+    QCOMPARE(statistik.zaehler(), (Spielstatistik{3, 1, 0, 7}));
+    if (schritt == u"gemalt")
+        statistik.gesamt_angleichen();
+    else if (schritt == u"Löschen")
+        QVERIFY(!statistik.loeschen());
+    else if (schritt == u"remis")
+        statistik.partie_zaehlen(Ergebnis::remis);
+    QVERIFY(!statistik.speichern());
+    QCOMPARE(inhalt_von(pfad()), am_ende);
+}
+
+void TestStatistikdatei::aenderung_waehrend_des_spiels_data() {
+    QTest::addColumn<QByteArray>("aenderung");
+    QTest::addColumn<QByteArray>("danach");
+    QTest::addColumn<bool>("aufbewahrt");
+
+    QTest::newRow("100 Siege, LF")
+        << QByteArray("100\n1\n0\n101\n") << QByteArray("101\r\n1\r\n0\r\n102\r\n") << false;
+    QTest::newRow("mit einem Wort") << QByteArray("100 Siege\r\n1\r\n0\r\n101\r\n")
+                                    << QByteArray("4\r\n1\r\n0\r\n5\r\n") << true;
+}
+
+// An edit made while the game runs is taken like one made before the start when it reads
+// without loss; otherwise it is kept aside and told, never dropped silently.
+void TestStatistikdatei::aenderung_waehrend_des_spiels() {
+    QFETCH(QByteArray, aenderung);
+    QFETCH(QByteArray, danach);
+    QFETCH(bool, aufbewahrt);
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+
+    QVERIFY(datei_anlegen(pfad(), aenderung));
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QVERIFY(!statistik.speicherfehler());
+    QCOMPARE(inhalt_von(pfad()), danach);
+    QCOMPARE(statistik.berichtnummer(), aufbewahrt ? 1 : 0);
+    if (aufbewahrt) {
+        QCOMPARE(QString::fromStdString(statistik.ladebericht().aufbewahrt.string()),
+                 pfad() + ".alt");
+        QCOMPARE(inhalt_von(pfad() + ".alt"), aenderung);
+    } else {
+        QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+    }
+}
+
+void TestStatistikdatei::loeschen_wartet_auf_die_sperre_data() {
+    QTest::addColumn<bool>("aufgeben");
+    QTest::addColumn<QByteArray>("am_ende");
+
+    // B's game waited for the lock when A's reset landed: it counts after it.
+    QTest::newRow("Sperre wird frei") << false << QByteArray("1\r\n0\r\n0\r\n1\r\n");
+    QTest::newRow("aufgegeben") << true << QByteArray("4\r\n1\r\n0\r\n5\r\n");
+}
+
+// A "Löschen" waiting for a lock held elsewhere shows no zeros until it is in the file;
+// given up, it keeps the counters. The order of changes is the order they land in the file.
+void TestStatistikdatei::loeschen_wartet_auf_die_sperre() {
+    QFETCH(bool, aufgeben);
+    QFETCH(QByteArray, am_ende);
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    Statistikdatei a(datei());
+    Statistikdatei b(datei());
+    QVERIFY(!a.laden());
+    QVERIFY(!b.laden());
+    {
+        const FremdeSperre andere(pfad());
+        QVERIFY(andere.halten());
+        QCOMPARE(a.loeschen(), std::make_error_code(std::errc::operation_would_block));
+        QVERIFY(a.wartet());
+        QVERIFY(a.loeschen_wartet());
+        QVERIFY(!a.speicherfehler());
+        QCOMPARE(a.zaehler(), (Spielstatistik{3, 1, 0, 4}));
+        b.partie_zaehlen(Ergebnis::gewonnen);
+        QVERIFY(b.wartet());
+        QCOMPARE(inhalt_von(pfad()), QByteArray("3\r\n1\r\n0\r\n4\r\n"));
+    }
+    if (aufgeben) {
+        a.loeschen_aufgeben();
+        QVERIFY(!a.wartet());
+        QVERIFY(!a.ausstehend());
+        QCOMPARE(a.zaehler(), (Spielstatistik{3, 1, 0, 4}));
+    } else {
+        QVERIFY(!a.speichern());
+        QCOMPARE(a.zaehler(), Spielstatistik{});
+        QCOMPARE(inhalt_von(pfad()), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+    }
+    QVERIFY(!b.speichern());
+    QVERIFY(!a.speichern());
+    QCOMPARE(inhalt_von(pfad()), am_ende);
+}
+
+QTEST_GUILESS_MAIN(TestStatistikdatei)
+#include "test_statistikdatei_eigner.moc"
