@@ -41,7 +41,7 @@ int dorvak_ausfuehren(Zufallsquelle& quelle, Uhr& uhr,
                  fehler.message().c_str());
     fenster.show();
     const int status = QApplication::exec();
-    // The end's save is the last: when it failed, the games since the last save that worked
-    // are lost, and the exit status says so.
-    return status != 0 ? status : statistik.speicherfehler() ? 1 : 0;
+    // The end's save is the last: games or a "Löschen" still not in the file are lost, and
+    // the exit status says so.
+    return status != 0 ? status : statistik.ausstehend() ? 1 : 0;
 }

@@ -55,7 +55,8 @@ QString grund(const std::error_code& fehler) {
         case EXDEV:
             return QStringLiteral("Umbenennen über Dateisystemgrenzen ist nicht möglich");
         case EWOULDBLOCK:
-            return QStringLiteral("Ein anderes laufendes Dorvak hält sie gerade gesperrt");
+            // Nothing tells who holds it: a backup or sync tool does as well as another Dorvak.
+            return QStringLiteral("Ein anderes Programm hält sie gesperrt");
         default:
             break;
         }
@@ -81,6 +82,11 @@ QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& b
                                        "nicht überschrieben, neue Spiele werden nicht gespeichert.")
                             .arg(grund(bericht.fehler));
     }
+    if (bericht.schritt == Schritt::sperren)
+        return QStringLiteral("Die Statistikdatei %1 ist seit zehn Sekunden von einem anderen "
+                              "Programm gesperrt. Gezählt wird mit den Zahlen weiter, die sie "
+                              "jetzt enthält; gespeichert wird, sobald sie frei ist.")
+            .arg(ort);
     if (bericht.schritt == Schritt::anlegen)
         return QStringLiteral("Die Statistikdatei %1 konnte nicht angelegt werden: %2. "
                               "Die Zählung beginnt bei 0.")

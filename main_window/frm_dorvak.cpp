@@ -108,6 +108,12 @@ frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statisti
       statistikanzeige_(std::make_unique<Statistikanzeige>(*this, statistik)) {
     setObjectName(QStringLiteral("frm_Dorvak"));
     setWindowTitle(QStringLiteral("Dorvak"));
+    nachspeichern_.setInterval(250);
+    connect(&nachspeichern_, &QTimer::timeout, this, [this] {
+        statistik_.speichern();
+        if (!statistik_.wartet())
+            nachspeichern_.stop();
+    });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
@@ -341,6 +347,9 @@ void frm_Dorvak::statistik_zeigen() {
         QMessageBox::warning(this, windowTitle(),
                              speicherfehler_text(statistik_.pfad(), statistik_.speicherfehler()));
     speicherfehler_gemeldet_ = gescheitert;
+    // A lock held elsewhere delays the save, never the window: a timer retries it.
+    if (statistik_.wartet())
+        nachspeichern_.start();
     statistikanzeige_->zeigen();
 }
 
@@ -389,7 +398,11 @@ void frm_Dorvak::speichern_und_beenden() {
     if (std::exchange(endet_, true))
         return;
 
-    if (const std::error_code fehler = statistik_.speichern())
+    // Only what is not in the file yet is told: a busy lock gets five seconds more. With
+    // nothing to save, the file is only written where it went missing.
+    nachspeichern_.stop();
+    const std::error_code fehler = statistik_.speichern(std::chrono::seconds{5});
+    if (statistik_.ausstehend())
         QMessageBox::critical(this, windowTitle(), speicherfehler_text(statistik_.pfad(), fehler));
     andere_fenster_schliessen();
     // Queued, so the ending finishes and every nested loop unwinds before the main loop ends.

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -91,6 +92,7 @@ class frm_Dorvak : public QMainWindow,
     std::unique_ptr<Statistikanzeige> statistikanzeige_;
     bool ladefehler_gemeldet_ = false;     // told once the window is visible
     bool speicherfehler_gemeldet_ = false; // the last failed save of a game was told
+    QTimer nachspeichern_;                 // retries a save the file's lock held up
     bool endet_ = false;
     bool wuerfelt_ = false; // the window has called the game's roll and it has not returned
     int faktor_eintrag_ = faktor_anfang;

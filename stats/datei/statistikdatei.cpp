@@ -228,10 +228,9 @@ void Statistikdatei::loeschen_aufgeben() {
 }
 
 std::error_code Statistikdatei::speichern(std::chrono::milliseconds frist) {
-    if (!ausstehend()) {
+    if (!ausstehend() && !auffrischen()) {
         wartet_ = false;
         speicherfehler_ = {};
-        auffrischen();
         return {};
     }
     const std::error_code fehler = abgleichen(frist, false);
@@ -241,9 +240,12 @@ std::error_code Statistikdatei::speichern(std::chrono::milliseconds frist) {
     return fehler;
 }
 
-void Statistikdatei::auffrischen() {
+bool Statistikdatei::auffrischen() {
     Spielstatistik basis = basis_;
     const Dateisperre sperre(pfad_, {}, false);
+    if (sperre.fehler() == std::errc::no_such_file_or_directory &&
+        sperre.schritt() == Schritt::anlegen)
+        return true;
     if (!sperre.fehler()) {
         const Gelesen gelesen = sperre.lesen();
         if (!gelesen.fehler && gelesen.vollstaendig && !gelesen.inhalt.empty() &&
@@ -252,4 +254,5 @@ void Statistikdatei::auffrischen() {
     }
     zaehler_ =
         mit_journal(basis, journal_.zurueckgesetzt && wartet_ ? vor_dem_loeschen_ : journal_);
+    return false;
 }

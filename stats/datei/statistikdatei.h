@@ -57,7 +57,8 @@ class Statistikdatei final : public Statistikbuch {
 
     // Puts the journal into the file: the file's counters now (none after a "Löschen") plus
     // the games since this copy's last save, waiting up to `frist` for the lock. The journal
-    // is cleared exactly when the new bytes are in the file. A busy lock is no error: the
+    // is cleared exactly when the new bytes are in the file; with nothing to put in, the file
+    // is only written where it went missing. A busy lock is no error: the
     // result is EWOULDBLOCK, wartet() is true and speicherfehler() stays empty.
     std::error_code speichern(std::chrono::milliseconds frist = {});
     // Something of the journal is not in the file yet.
@@ -65,8 +66,9 @@ class Statistikdatei final : public Statistikbuch {
     // The last save found the lock busy; a later speichern() is to try again.
     bool wartet() const { return wartet_; }
 
-    // zaehler() anew: the file's counters now plus this copy's unsaved games.
-    void auffrischen();
+    // zaehler() anew: the file's counters now plus this copy's unsaved games. True when the
+    // file is missing: it was removed since, and a save writes it anew.
+    bool auffrischen();
 
     const std::filesystem::path& pfad() const { return pfad_; }
     const Ladebericht& ladebericht() const { return ladebericht_; }

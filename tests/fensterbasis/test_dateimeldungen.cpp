@@ -38,8 +38,8 @@ void TestDateimeldungen::ladefehler_data() {
            "beginnt bei 0.";
     QTest::newRow("gesperrt")
         << Ladebericht{Schritt::sperren, fehler(std::errc::operation_would_block), false, {}, false}
-        << " konnte nicht gelesen werden: Ein anderes laufendes Dorvak hält sie gerade gesperrt. "
-           "Die Zählung beginnt bei 0.";
+        << " ist seit zehn Sekunden von einem anderen Programm gesperrt. Gezählt wird mit den "
+           "Zahlen weiter, die sie jetzt enthält; gespeichert wird, sobald sie frei ist.";
     QTest::newRow("unsauber, aufbewahrt")
         << Ladebericht{Schritt::lesen, {}, true, "Dorvak_.dat.alt-2", false}
         << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "

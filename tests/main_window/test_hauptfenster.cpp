@@ -710,6 +710,8 @@ void TestHauptfenster::dateifehler_werden_gemeldet() {
     QVERIFY(lesen.fenster_sichtbar);
     QVERIFY(tisch_->fenster->zaehler() == Spielstatistik{});
 
+    // The end tells only what is not in the file: here a game counted meanwhile.
+    tisch_->statistik->partie_zaehlen(Ergebnis::gewonnen);
     const Meldung speichern = meldung_bei([&] { tisch_->fenster->close(); });
     QVERIFY2(speichern.text.startsWith("Die Statistik konnte nicht in der Datei " + ort +
                                        " gespeichert werden: "),

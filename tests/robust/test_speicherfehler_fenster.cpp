@@ -192,6 +192,12 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
             frm_Dorvak& fenster = sitzung_beginnen();
             if (!verzeichnis_im_weg)
                 QCOMPARE(fenster.zaehler(), (Spielstatistik{3, 1, 0, 9}));
+            // Something for the end to save, which a start and an end alone do not have: the
+            // total a statistics window made the sum, or, where the start read nothing, a game.
+            if (verzeichnis_im_weg)
+                tisch_->statistik->partie_zaehlen(Ergebnis::gewonnen);
+            else
+                tisch_->statistik->gesamt_angleichen();
             fenster.close();
             QVERIFY(!fenster.isVisible());
             QCOMPARE(spieler_->meldungen.size(), 1);
@@ -203,6 +209,7 @@ void TestSpeicherfehlerFenster::speicherfehler_im_fenster() {
         }
         behoben();
         frm_Dorvak& fenster = sitzung_beginnen();
+        tisch_->statistik->gesamt_angleichen();
         fenster.close();
         QCOMPARE(spieler_->meldungen.size(), 0);
         QVERIFY2(spieler_->bericht().isEmpty(), qPrintable(spieler_->bericht()));
