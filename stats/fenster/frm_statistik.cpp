@@ -121,19 +121,32 @@ frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
     linienfarbe.setColor(QPalette::WindowText, Qt::black);
     Line1->setPalette(linienfarbe);
 
-    auto* cmd_OK = schalter(this, QStringLiteral("cmd_OK"), QStringLiteral("OK"),
-                            px_geometrie(120, 2760, 1335, 735), fensterschrift(13.5, true),
-                            QColor(224, 224, 224));
-    auto* cmd_loeschen =
+    cmd_OK_ = schalter(this, QStringLiteral("cmd_OK"), QStringLiteral("OK"),
+                       px_geometrie(120, 2760, 1335, 735), fensterschrift(13.5, true),
+                       QColor(224, 224, 224));
+    cmd_loeschen_ =
         schalter(this, QStringLiteral("cmd_loeschen"), QStringLiteral("Löschen"),
                  px_geometrie(1680, 2880, 855, 495), fensterschrift(8.25), QColor(192, 192, 0));
+    // Below the chart, shown only around a "Löschen" that had to wait.
+    lbl_warten_ =
+        beschriftung(this, QStringLiteral("lbl_warten"), px_geometrie(2880, 3315, 2295, 480),
+                     fensterschrift(8.25), Qt::black);
+    lbl_warten_->setWordWrap(true);
+    lbl_warten_->hide();
+    cmd_aufgeben_ =
+        schalter(this, QStringLiteral("cmd_aufgeben"), QStringLiteral("Aufgeben"),
+                 px_geometrie(5235, 3330, 900, 435), fensterschrift(8.25), QColor(224, 224, 224));
+    cmd_aufgeben_->hide();
+    nachsehen_.setInterval(250);
 
     bild_ = new Balkenbild(statistik_.zaehler(), this);
     bild_->setObjectName(QStringLiteral("Bild"));
     bild_->setGeometry(px_geometrie(2880, 240, 3255, 3015));
 
-    connect(cmd_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmd_loeschen, &QPushButton::clicked, this, &frm_Statistik::loeschen);
+    connect(cmd_OK_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmd_loeschen_, &QPushButton::clicked, this, &frm_Statistik::loeschen);
+    connect(cmd_aufgeben_, &QPushButton::clicked, this, &frm_Statistik::aufgeben);
+    connect(&nachsehen_, &QTimer::timeout, this, &frm_Statistik::nachsehen);
 }
 
 // The places and sizes the window was drawn with are the least it takes: a count of many
@@ -195,6 +208,8 @@ void frm_Statistik::balken_zeichnen() {
 
 // Filled before the window shows, so that a grown label has its place before the first paint.
 void frm_Statistik::showEvent(QShowEvent* ereignis) {
+    if (!nachsehen_.isActive())
+        lbl_warten_->hide();
     statistik_anzeigen();
     QDialog::showEvent(ereignis);
 }
@@ -205,10 +220,51 @@ void frm_Statistik::paintEvent(QPaintEvent* /*ereignis*/) {
 
 void frm_Statistik::loeschen() {
     const std::error_code fehler = statistik_.loeschen();
+    if (statistik_.wartet())
+        warten(true, QStringLiteral("Ein anderes Programm hält die Statistikdatei gesperrt. "
+                                    "„Löschen“ wartet, bis sie frei ist."));
+    else
+        geloescht(fehler);
+}
+
+void frm_Statistik::geloescht(const std::error_code& fehler) {
     statistik_anzeigen();
     balken_zeichnen();
     if (fehler)
         speicherfehler_melden(fehler);
+}
+
+void frm_Statistik::warten(bool an, const QString& text) {
+    cmd_OK_->setEnabled(!an);
+    cmd_loeschen_->setEnabled(!an);
+    cmd_aufgeben_->setVisible(an);
+    lbl_warten_->setText(text);
+    lbl_warten_->setVisible(!text.isEmpty());
+    if (an)
+        nachsehen_.start();
+    else
+        nachsehen_.stop();
+}
+
+void frm_Statistik::nachsehen() {
+    statistik_.speichern();
+    if (statistik_.wartet())
+        return;
+    warten(false, {});
+    geloescht(statistik_.speicherfehler());
+}
+
+void frm_Statistik::aufgeben() {
+    statistik_.loeschen_aufgeben();
+    warten(false, QStringLiteral("Nicht gelöscht: die Zahlen bleiben."));
+    statistik_anzeigen();
+    balken_zeichnen();
+}
+
+void frm_Statistik::done(int ergebnis) {
+    if (nachsehen_.isActive())
+        aufgeben();
+    QDialog::done(ergebnis);
 }
 
 // Opened without a nested event loop, so the window may be closed or deleted from outside

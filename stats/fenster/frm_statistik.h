@@ -1,14 +1,18 @@
 // The statistics window: the four counters, the success rate and a bar chart, shown
 // modally after every game and from the menu; "Löschen" clears the counters and their file.
+// A "Löschen" shows its zeros only once they are in the file: while another program holds
+// the file's lock, the window says that it waits and offers to give up.
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
 #include <array>
 #include <system_error>
 
 class Balkenbild;
 class QLabel;
+class QPushButton;
 class Statistikdatei;
 
 class frm_Statistik : public QDialog {
@@ -22,6 +26,9 @@ class frm_Statistik : public QDialog {
     void statistik_anzeigen();
     void balken_zeichnen();
 
+    // Leaving the window while a "Löschen" waits gives it up.
+    void done(int ergebnis) override;
+
   protected:
     void showEvent(QShowEvent* ereignis) override;
     void paintEvent(QPaintEvent* ereignis) override;
@@ -29,10 +36,19 @@ class frm_Statistik : public QDialog {
   private:
     void anordnen();
     void loeschen();
+    void geloescht(const std::error_code& fehler);
+    void warten(bool an, const QString& text);
+    void nachsehen();
+    void aufgeben();
     void speicherfehler_melden(const std::error_code& fehler);
 
     Statistikdatei& statistik_;
     std::array<QLabel*, 5> lbl_Spiele_{};
     std::array<QLabel*, 5> lbl_Anzahl_{};
     Balkenbild* bild_ = nullptr;
+    QPushButton* cmd_OK_ = nullptr;
+    QPushButton* cmd_loeschen_ = nullptr;
+    QLabel* lbl_warten_ = nullptr;        // what a waiting or given-up "Löschen" is doing
+    QPushButton* cmd_aufgeben_ = nullptr; // gives a waiting "Löschen" up
+    QTimer nachsehen_;                    // retries the waiting "Löschen"
 };

@@ -1,5 +1,6 @@
 // The statistics window as the player sees it: counts, rate, chart pixels, clearing with
 // its file, and how the window is placed, hidden and unloaded.
+#include "tests/stuetze/fremde_sperre.h"
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/testdateien.h"
 
@@ -99,6 +100,8 @@ class TestStatistikFenster : public QObject {
     void lange_zahlen();
     void loeschen_schreibt_nullen();
     void loeschen_meldet_speicherfehler();
+    void loeschen_wartet_auf_die_sperre_data();
+    void loeschen_wartet_auf_die_sperre();
     void ok_behaelt_schliessfeld_entlaedt();
     void platzierung_data();
     void platzierung();
@@ -459,6 +462,64 @@ void TestStatistikFenster::loeschen_meldet_speicherfehler() {
     meldung->button(QMessageBox::Ok)->click();
     QTRY_VERIFY(!meldung); // deleted when closed
     QVERIFY(f.isVisible());
+}
+
+void TestStatistikFenster::loeschen_wartet_auf_die_sperre_data() {
+    QTest::addColumn<QString>(
+        "ausgang");                      // "frei": the lock is given back; "aufgeben"; "schliessen"
+    QTest::addColumn<QString>("anzahl"); // the count of games shown afterwards
+    QTest::addColumn<QByteArray>("datei");
+
+    const QByteArray alt = "7\r\n5\r\n2\r\n14\r\n";
+    QTest::newRow("Sperre wird frei") << "frei"
+                                      << " 0" << QByteArray("0\r\n0\r\n0\r\n0\r\n");
+    QTest::newRow("aufgegeben") << "aufgeben"
+                                << " 14" << alt;
+    QTest::newRow("Fenster geschlossen") << "schliessen"
+                                         << " 14" << alt;
+}
+
+// While another program holds the lock, "Löschen" shows no zeros and says that it waits; the
+// zeros come once they are in the file, and giving up (or leaving the window) keeps the counts.
+void TestStatistikFenster::loeschen_wartet_auf_die_sperre() {
+    QFETCH(QString, ausgang);
+    QFETCH(QString, anzahl);
+    QFETCH(QByteArray, datei);
+    Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
+    const QString pfad = QString::fromStdString(this->datei().string());
+    FremdeSperre andere(pfad);
+    QVERIFY(andere.halten());
+    frm_Statistik f(statistik, nullptr);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+    QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
+    QCOMPARE(anzahltext(f, 3), QStringLiteral(" 14"));
+    auto* warten = f.findChild<QLabel*>(QStringLiteral("lbl_warten"));
+    QVERIFY(warten && warten->isVisible());
+    QVERIFY2(warten->text().contains(QStringLiteral("wartet")), qPrintable(warten->text()));
+    QVERIFY(knopf(f, "cmd_aufgeben")->isVisible());
+    QVERIFY(!knopf(f, "cmd_OK")->isEnabled());
+    QCOMPARE(inhalt_von(pfad), QByteArray("7\r\n5\r\n2\r\n14\r\n"));
+
+    if (ausgang == u"frei") {
+        andere.freigeben();
+        QTRY_COMPARE(anzahltext(f, 3), anzahl);
+        QVERIFY(!warten->isVisible());
+    } else if (ausgang == u"aufgeben") {
+        QTest::mouseClick(knopf(f, "cmd_aufgeben"), Qt::LeftButton);
+        QCOMPARE(anzahltext(f, 3), anzahl);
+        QVERIFY2(warten->text().contains(QStringLiteral("Nicht gelöscht")),
+                 qPrintable(warten->text()));
+        andere.freigeben();
+    } else {
+        f.close();
+        andere.freigeben();
+        QCOMPARE(statistik.zaehler().gesamte_partien, Zaehler{14});
+    }
+    QVERIFY(!knopf(f, "cmd_aufgeben")->isVisible());
+    QVERIFY(!statistik.ausstehend());
+    QCOMPARE(inhalt_von(pfad), datei);
 }
 
 void TestStatistikFenster::ok_behaelt_schliessfeld_entlaedt() {

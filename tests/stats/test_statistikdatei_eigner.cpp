@@ -7,6 +7,7 @@
 #include "stoerung.h"
 #include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/dateifaelle.h"
+#include "tests/stuetze/fremde_sperre.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QDir>
@@ -56,23 +57,6 @@ Spielstatistik mit_summe(Spielstatistik s) {
     s.gesamte_partien = gesamt_berechnen(s);
     return s;
 }
-
-// Holds the file's lock from outside, as another copy in the middle of a save does.
-class FremdeSperre {
-  public:
-    explicit FremdeSperre(const QString& pfad)
-        : fd_(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC)) {}
-    ~FremdeSperre() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FremdeSperre(const FremdeSperre&) = delete;
-    FremdeSperre& operator=(const FremdeSperre&) = delete;
-    bool halten() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
-
-  private:
-    int fd_;
-};
 
 } // namespace
 
