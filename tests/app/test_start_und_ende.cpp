@@ -215,11 +215,11 @@ void TestStartUndEnde::enden_data() {
     const char* nohup = "SIGHUP unter nohup, dann SIGTERM, wurf";
     QTest::newRow(nohup) << QStringLiteral("wurf") << QStringLiteral("aussen") << SIGHUP << SIGTERM
                          << SIGHUP;
-    // The save of the first SIGTERM fails and its message waits for the player; a second
-    // SIGTERM closes it.
-    const char* speicherfehler = "SIGTERM bei gescheitertem Speichern, dann noch einmal SIGTERM";
+    // A directory in the file's place, and nothing counted since the start: nothing is left
+    // to save, so the first SIGTERM ends the game without a message and with status 0.
+    const char* speicherfehler = "SIGTERM mit Verzeichnis an Stelle der Datei, nichts zu speichern";
     QTest::newRow(speicherfehler) << QStringLiteral("speicherfehler") << QStringLiteral("aussen")
-                                  << SIGTERM << SIGTERM << 0;
+                                  << 0 << SIGTERM << 0;
 }
 
 // The counters on file are 3 4 5 12. For the state with the load warning the file is a FIFO
@@ -276,8 +276,8 @@ void TestStartUndEnde::enden() {
         QCOMPARE(dateistand(pfad), zustand == QLatin1String("meldung") ? erwartet : vorher);
     } else {
         QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
-        // The save at the end failed in place of a directory: the status says so.
-        QCOMPARE(pruefling.prozess.exitCode(), zustand == QLatin1String("speicherfehler") ? 1 : 0);
+        // Nothing was left unsaved, also where a directory stands in the file's place.
+        QCOMPARE(pruefling.prozess.exitCode(), 0);
         QCOMPARE(dateistand(pfad), erwartet);
         QVERIFY(!pruefling.werte(QStringLiteral("SPITZE_KIB")).isEmpty());
     }
@@ -364,6 +364,12 @@ void TestStartUndEnde::feindliche_dateien() {
                                       .arg(ort)),
                  qPrintable(ausgabe));
         QCOMPARE(dateistand(pfad), QByteArray("Verzeichnis"));
+    } else if (fall.eintrag.art == Eintrag::Art::verknuepfung && !aufbewahrt) {
+        // The link stays; the file it leads to holds the counts.
+        const QString ziel = QString::fromStdString(fall.eintrag.ziel);
+        QVERIFY(dateistand(pfad).startsWith("Verknüpfung auf "));
+        QCOMPARE(dateistand(ordner.filePath(ziel)), dateitext(nachher));
+        eigene << ziel;
     } else {
         QCOMPARE(dateistand(pfad), dateitext(nachher));
     }
