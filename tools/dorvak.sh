@@ -8,10 +8,10 @@
 # Only the set-up changes the machine, by installing the Debian packages that are missing.
 # The rest of `testen` runs in a mount namespace of its own (bubblewrap), where /tmp, the
 # home folder and XDG_RUNTIME_DIR are empty and private and the checkout is bound back at
-# its own path; TMPDIR, HOME and XDG_RUNTIME_DIR point into build/umgebung. Whatever the
-# tests leave in the private folders fails the run, and nothing else on the machine can
-# write there. Where namespaces are forbidden, the tests run outside and a listing of the
-# real folders before and after is shown as a hint only.
+# its own path; caches and the runtime folder point into build/umgebung. Whatever the tests
+# leave in the private folders fails the run, and nothing else on the machine can write
+# there. Where namespaces are forbidden, the tests run outside with TMPDIR and HOME in
+# build/umgebung too, and a listing of the real folders before and after is only a hint.
 set -euo pipefail
 
 quelle=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -160,15 +160,18 @@ namensraum_anlegen() {
     namensraum+=(--bind "$quelle" "$quelle" --perms 1777 --dir /tmp/.X11-unix)
 }
 
-# umgebung_einrichten: TMPDIR, HOME and XDG_RUNTIME_DIR in a fresh build/umgebung, so that
-# whatever writes there (Qt's runtime folder, font caches, lintian's temporary files, the
-# tests' own folders) stays in the build folder.
+# umgebung_einrichten: a fresh build/umgebung for what programs fill by design, the runtime
+# folder (Qt's, the accessibility bus's sockets) and the XDG caches, configuration, data and
+# state (font caches, compiler caches), so that it stays in the build folder.
 umgebung_einrichten() {
     umgebung="$bau/umgebung"
     rm -rf "$umgebung"
-    mkdir -p "$umgebung/tmp" "$umgebung/heim" "$umgebung/laufzeit"
+    mkdir -p "$umgebung/laufzeit" "$umgebung/cache" "$umgebung/konfiguration" \
+        "$umgebung/daten" "$umgebung/zustand"
     chmod 700 "$umgebung/laufzeit"
-    export TMPDIR="$umgebung/tmp" HOME="$umgebung/heim" XDG_RUNTIME_DIR="$umgebung/laufzeit"
+    export XDG_RUNTIME_DIR="$umgebung/laufzeit" XDG_CACHE_HOME="$umgebung/cache" \
+        XDG_CONFIG_HOME="$umgebung/konfiguration" XDG_DATA_HOME="$umgebung/daten" \
+        XDG_STATE_HOME="$umgebung/zustand"
 }
 
 # veraendert: prints what differs between the listings `vorher` and `nachher` of the shared
@@ -214,6 +217,8 @@ tests_ausfuehren() {
         -artifact_prefix="$bau-fuzz/" "$korpus"
     (cd "$quelle" && ctest --preset sanitizer)
     abwarten
+    rm -rf "$korpus"
+    korpus=
 }
 aufraeumen() {
     daneben_beenden
@@ -264,6 +269,8 @@ testen)
     echo "Was sie in ${geteilt[*]} hinterlassen, zeigt am Ende ein Vergleich nur als Hinweis,"
     echo "da auch andere Programme dort schreiben."
     umgebung_einrichten
+    mkdir -p "$umgebung/tmp" "$umgebung/heim"
+    export TMPDIR="$umgebung/tmp" HOME="$umgebung/heim"
     auflisten "${geteilt[@]}" >"$umgebung/vorher"
     tests_ausfuehren
     stufe "Verglichen mit vorher: ${geteilt[*]} (nur ein Hinweis)"
@@ -274,10 +281,13 @@ testen)
     ;;
 im-namensraum)
     # The rest of `testen`, inside its namespace; the shared folders are private and empty
-    # but for what bwrap made (/tmp/.X11-unix, the path down to the checkout).
+    # but for what bwrap made (/tmp/.X11-unix, the path down to the checkout). The tests'
+    # TMPDIR and HOME are these folders themselves, so whatever a test leaves there, by
+    # whichever path, is seen.
     trap 'aufraeumen; stufe_abschliessen; printf "%s\n" "${zeiten[@]}" >"$bau/zeiten-im-namensraum"' EXIT
     geteilte_ordner
     umgebung_einrichten
+    export TMPDIR=/tmp
     auflisten "${geteilt[@]}" >"$umgebung/vorher"
     tests_ausfuehren
     stufe "Nichts außerhalb des Checkouts hinterlassen (${geteilt[*]}, privat)"
