@@ -29,6 +29,7 @@ struct Meldung {
 // The handler may be called from any thread Qt starts meanwhile.
 std::mutex schutz;
 std::vector<Meldung> zurueckgehalten;
+// Qt gives its default handler when none was installed, never null.
 QtMessageHandler vorheriger = nullptr;
 
 void ausgeben(const QString& text) {
@@ -77,11 +78,7 @@ std::optional<int> anzeige_pruefen(int argc, char* argv[]) {
 void fensterstart_geglueckt() {
     qInstallMessageHandler(vorheriger);
     const std::lock_guard sperre(schutz);
-    for (const Meldung& meldung : zurueckgehalten) {
-        if (vorheriger)
-            vorheriger(meldung.art, meldung.kontext(), meldung.text);
-        else
-            ausgeben(qFormatLogMessage(meldung.art, meldung.kontext(), meldung.text) + u'\n');
-    }
+    for (const Meldung& meldung : zurueckgehalten)
+        vorheriger(meldung.art, meldung.kontext(), meldung.text);
     zurueckgehalten.clear();
 }
