@@ -6,25 +6,22 @@
 
 #include <cstring>
 
-namespace {
-
-// Qt takes "-platform NAME" and "--platform NAME" out of argv.
-bool platform_argument(int argc, const char* const argv[]) {
+bool plattform_gewaehlt(int argc, const char* const argv[]) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
             return true;
     return false;
 }
 
-} // namespace
-
 void plattform_waehlen(int argc, const char* const argv[]) {
-    // Qt reads an empty QT_QPA_PLATFORM as unset, and so does this.
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || platform_argument(argc, argv))
+    if (plattform_gewaehlt(argc, argv) || qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
-    // Qt 6.4 would put wayland first whenever WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland
-    // says a compositor runs, even with Xwayland at hand. Should the X server be gone,
-    // the list still lets Qt fall back to wayland.
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+    // Qt 6.4 puts wayland first whenever WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland says a
+    // compositor runs, even with Xwayland at hand; without either it takes xcb by itself.
+    // Should the X server be gone, the list still lets Qt fall back to wayland.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb;wayland"));
 }
