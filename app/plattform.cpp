@@ -16,11 +16,12 @@ bool plattform_gewaehlt(int argc, const char* const argv[]) {
 }
 
 void plattform_waehlen(int argc, const char* const argv[]) {
-    if (plattform_gewaehlt(argc, argv))
+    if (plattform_gewaehlt(argc, argv) || qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
-    // Qt 6.4 would put wayland first whenever WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland
-    // says a compositor runs, even with Xwayland at hand. Should the X server be gone,
-    // the list still lets Qt fall back to wayland.
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+    // Qt 6.4 puts wayland first whenever WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland says a
+    // compositor runs, even with Xwayland at hand; without either it takes xcb by itself.
+    // Should the X server be gone, the list still lets Qt fall back to wayland.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb;wayland"));
 }

@@ -1,5 +1,5 @@
-// The window system asked for before QApplication: xcb first wherever an X server is, Qt's
-// own choice where only Wayland is, and whatever the player set wins.
+// The window system asked for before QApplication: xcb first on a Wayland desktop with
+// Xwayland, Qt's own choice elsewhere, and whatever the player set wins.
 #include "app/plattform.h"
 
 #include <QHash>
@@ -63,11 +63,15 @@ void TestPlattform::wahl_data() {
 
     const QByteArray weg = nicht_gesetzt;
     const QByteArray x_zuerst = QByteArrayLiteral("xcb;wayland");
-    QTest::newRow("X11-Sitzung") << weg << QStringList() << QByteArray(":0") << weg
-                                 << QByteArray("x11") << x_zuerst;
+    QTest::newRow("X11-Sitzung: Qt nimmt xcb")
+        << weg << QStringList() << QByteArray(":0") << weg << QByteArray("x11") << weg;
     QTest::newRow("Wayland-Sitzung mit Xwayland")
         << weg << QStringList() << QByteArray(":1") << QByteArray("wayland-0")
         << QByteArray("wayland") << x_zuerst;
+    QTest::newRow("WAYLAND_DISPLAY ohne Sitzungstyp")
+        << weg << QStringList() << QByteArray(":1") << QByteArray("wayland-0") << weg << x_zuerst;
+    QTest::newRow("Sitzungstyp wayland ohne WAYLAND_DISPLAY")
+        << weg << QStringList() << QByteArray(":1") << weg << QByteArray("wayland") << x_zuerst;
     QTest::newRow("nur Wayland: Qt wählt")
         << weg << QStringList() << weg << QByteArray("wayland-0") << QByteArray("wayland") << weg;
     QTest::newRow("leeres DISPLAY ist kein X-Server")
