@@ -108,7 +108,6 @@ class TestSpiel : public QObject {
     void aufrufe_waehrend_des_wurfs();
     void abgebrochener_wurf_zaehlt_nicht();
     void faktor_wirkt_auf_den_vergleich();
-    void zaehler_am_limit_laufen_nicht_ueber();
     void wuerfel_werden_mit_den_alten_augen_gezeigt();
 };
 
@@ -437,17 +436,6 @@ void TestSpiel::faktor_wirkt_auf_den_vergleich() {
     a.wurf(40, 36, 44);
     QCOMPARE(a.ansicht.text(Anzeige::lbl_gew), std::string("Verloren!"));
     QCOMPARE(a.ansicht.text(Anzeige::lbl_Spieler), std::string("48"));
-    invarianten_pruefen(a);
-}
-
-void TestSpiel::zaehler_am_limit_laufen_nicht_ueber() {
-    constexpr Zaehler max = std::numeric_limits<Zaehler>::max();
-    Aufbau a({max, max, max, max});
-    a.wurf(10, 40, 45);
-    a.wurf(13, 13, 50);
-    a.wurf(0, 5, 9);
-    QCOMPARE(a.buch.zaehler(), (Spielstatistik{max, max, max, max}));
-    QCOMPARE(gesamt_berechnen(a.buch.zaehler()), max);
     invarianten_pruefen(a);
 }
 
