@@ -2,6 +2,7 @@
 // keeping its counters in the directory it is started from.
 #include "aufruf.h"
 #include "ohne_anzeige.h"
+#include "plattform.h"
 #include "start.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
         return *status;
     if (const std::optional<int> status = anzeige_pruefen(argc, argv))
         return *status;
+    plattform_waehlen(argc, argv);
     QApplication anwendung(argc, argv);
     fensterstart_geglueckt();
     if (const std::optional<int> status = restliche_argumente_pruefen(QApplication::arguments()))

@@ -1,13 +1,13 @@
 // Qt ends a failed start of its platform with qFatal and abort(); a message handler installed
 // before QApplication sees that message first and ends the program itself.
 #include "ohne_anzeige.h"
+#include "plattform.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <unistd.h>
 #include <vector>
@@ -50,15 +50,6 @@ void beim_start(QtMsgType art, const QMessageLogContext& kontext, const QString&
     ausgeben(qFormatLogMessage(art, kontext, text) + u'\n');
     std::fflush(stderr);
     _exit(1);
-}
-
-bool plattform_gewaehlt(int argc, char* argv[]) {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    return false;
 }
 
 } // namespace
