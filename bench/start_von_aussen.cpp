@@ -50,25 +50,28 @@ struct Start {
     double bis_bild_ms = 0;   // from before the fork to its first damage
     double cpu_ms = 0;        // CPU time of all threads at the first damage
     double hwm_mib = 0;       // peak resident memory until then
+    std::string faeden;       // the CPU time of each thread, for the log
 };
 
-// The sum of every thread's time on a CPU, in ns: the first field of each
-// /proc/PID/task/TID/schedstat. Threads that have already ended are not in it; Qt starts
-// none that ends before the first frame.
-double cpu_aller_faeden_ns(pid_t pid) {
+// Each thread's time on a CPU in ns, the first field of /proc/PID/task/TID/schedstat, as
+// "name ms, …" in `faeden` for the log. Threads that have already ended are not in it; Qt
+// starts none that ends before the first frame.
+double cpu_aller_faeden_ns(pid_t pid, std::string& faeden) {
     const fs::path aufgaben = "/proc/" + std::to_string(pid) + "/task";
     std::error_code fehler;
     double summe = 0;
-    int faeden = 0;
+    faeden.clear();
     for (const fs::directory_entry& faden : fs::directory_iterator(aufgaben, fehler)) {
         std::ifstream datei(faden.path() / "schedstat");
+        std::ifstream name_datei(faden.path() / "comm");
         double ns = 0;
-        if (datei >> ns) {
-            summe += ns;
-            ++faeden;
-        }
+        std::string name;
+        if (!(datei >> ns) || !std::getline(name_datei, name))
+            continue;
+        summe += ns;
+        faeden += (faeden.empty() ? "" : ", ") + name + " " + bench::zahl(ns / 1e6, 1);
     }
-    if (fehler || faeden == 0)
+    if (fehler || faeden.empty())
         abbrechen("keine schedstat unter " + aufgaben.string());
     return summe;
 }
@@ -176,7 +179,7 @@ class Beobachter {
                 if (schaden->drawable != *fenster)
                     continue;
                 start.bis_bild_ms = bench::in_ms(jetzt - beginn);
-                start.cpu_ms = cpu_aller_faeden_ns(kind) / 1e6;
+                start.cpu_ms = cpu_aller_faeden_ns(kind, start.faeden) / 1e6;
                 start.hwm_mib = static_cast<double>(hwm_kib(kind)) / 1024.0;
                 groesse_merken(*fenster);
             }
@@ -311,11 +314,12 @@ int main(int argc, char* argv[]) {
             m = beobachter.starten(minimal, ordner);
             d = beobachter.starten(spiel, ordner);
         }
-        std::fprintf(stderr,
-                     "Lauf %d (xcb, von außen): Dorvak %.1f / %.1f ms, CPU %.1f ms, %.1f MiB; "
-                     "minimal %.1f / %.1f ms, CPU %.1f ms, %.1f MiB\n",
-                     lauf + 1, d.bis_abbild_ms, d.bis_bild_ms, d.cpu_ms, d.hwm_mib, m.bis_abbild_ms,
-                     m.bis_bild_ms, m.cpu_ms, m.hwm_mib);
+        std::fprintf(
+            stderr,
+            "Lauf %d (xcb, von außen): Dorvak %.1f / %.1f ms, CPU %.1f ms, %.1f MiB; "
+            "minimal %.1f / %.1f ms, CPU %.1f ms, %.1f MiB; Fäden Dorvak: %s; minimal: %s\n",
+            lauf + 1, d.bis_abbild_ms, d.bis_bild_ms, d.cpu_ms, d.hwm_mib, m.bis_abbild_ms,
+            m.bis_bild_ms, m.cpu_ms, m.hwm_mib, d.faeden.c_str(), m.faeden.c_str());
         abbild.dazu(d.bis_abbild_ms, m.bis_abbild_ms);
         bild.dazu(d.bis_bild_ms, m.bis_bild_ms);
         cpu.dazu(d.cpu_ms, m.cpu_ms);
