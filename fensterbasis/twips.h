@@ -32,15 +32,18 @@ inline QSize px_groesse(double breite, double hoehe) {
     return px_rechteck(0, 0, breite, hoehe).toRect().size();
 }
 
-// "MS Sans Serif" where it is installed, else the system's sans-serif face. Whether it is
-// installed is asked once: the list of all families is long. Only the answer is kept, no
-// font, so nothing of Qt outlives the application.
+// "MS Sans Serif" where it is installed, else the system's face. Whether it is installed is
+// asked once: the list of all families is long. Only the answer is kept, no font, so nothing
+// of Qt outlives the application. The system's face keeps its style hint: another hint would
+// make Qt ask fontconfig for a second list of fallback faces before the first paint.
 inline QFont fensterschrift(double punkte, bool fett = false) {
     static const bool ms_sans_serif_da =
         QFontDatabase::families().contains(QFont(QStringLiteral("MS Sans Serif")).family());
-    QFont schrift = ms_sans_serif_da ? QFont(QStringLiteral("MS Sans Serif"))
-                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    schrift.setStyleHint(QFont::SansSerif);
+    QFont schrift = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (ms_sans_serif_da) {
+        schrift = QFont(QStringLiteral("MS Sans Serif"));
+        schrift.setStyleHint(QFont::SansSerif);
+    }
     schrift.setPointSizeF(punkte);
     schrift.setBold(fett);
     return schrift;
