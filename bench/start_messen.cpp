@@ -7,7 +7,9 @@
 // instruction from exec to that exit. The platform is the one QT_QPA_PLATFORM names.
 //   bench_start [--laeufe N] [--callgrind N] [--dorvak PROGRAMM]
 // Each figure is the median of the per-pair ratios, with its distribution-free 95 %
-// confidence interval.
+// confidence interval. The preloaded report costs both programs the same time (about 30 ms
+// on xcb), which pulls the ratios towards 1: on an X server bench_start_aussen measures
+// from outside; here stay offscreen and the instruction counts.
 #include "paare.h"
 
 #include <fcntl.h>
