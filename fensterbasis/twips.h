@@ -34,16 +34,14 @@ inline QSize px_groesse(double breite, double hoehe) {
 
 // "MS Sans Serif" where it is installed, else the system's face. Whether it is installed is
 // asked once: the list of all families is long. Only the answer is kept, no font, so nothing
-// of Qt outlives the application. The system's face keeps its style hint: another hint would
-// make Qt ask fontconfig for a second list of fallback faces before the first paint.
+// of Qt outlives the application. No style hint: with one the system's face would differ
+// from the application's font and Qt would ask fontconfig for a second list of fallback faces
+// before the first paint.
 inline QFont fensterschrift(double punkte, bool fett = false) {
     static const bool ms_sans_serif_da =
         QFontDatabase::families().contains(QFont(QStringLiteral("MS Sans Serif")).family());
-    QFont schrift = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (ms_sans_serif_da) {
-        schrift = QFont(QStringLiteral("MS Sans Serif"));
-        schrift.setStyleHint(QFont::SansSerif);
-    }
+    QFont schrift = ms_sans_serif_da ? QFont(QStringLiteral("MS Sans Serif"))
+                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     schrift.setPointSizeF(punkte);
     schrift.setBold(fett);
     return schrift;
