@@ -185,15 +185,16 @@ class Beobachter {
             }
             // Errors (type 0) come from DAMAGE objects of windows already destroyed again.
         }
+        // Before the kill, while the windows still exist.
+        for (const auto& [f, schaden] : schaeden)
+            xcb_damage_destroy(verbindung_, schaden);
+        xcb_flush(verbindung_);
         if (kill(kind, SIGKILL) != 0)
             abbrechen(std::string("kill: ") + std::strerror(errno));
         int status = 0;
         while (waitpid(kind, &status, 0) < 0)
             if (errno != EINTR)
                 abbrechen(std::string("waitpid: ") + std::strerror(errno));
-        for (const auto& [f, schaden] : schaeden)
-            xcb_damage_destroy(verbindung_, schaden);
-        xcb_flush(verbindung_);
         return start;
     }
 
