@@ -2,7 +2,7 @@
 // by CR LF, read leniently and bounded; and what lies beside the file while a save runs.
 #pragma once
 
-#include "spielstatistik.h"
+#include "core/spielstatistik.h"
 
 #include <chrono>
 #include <filesystem>

@@ -7,8 +7,8 @@
 // runs is taken like one made before the start.
 #pragma once
 
+#include "core/statistikbuch.h"
 #include "dateischritt.h"
-#include "statistikbuch.h"
 
 #include <chrono>
 #include <filesystem>
