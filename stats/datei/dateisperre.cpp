@@ -139,8 +139,9 @@ Dateisperre::Dateisperre(const std::filesystem::path& pfad, std::chrono::millise
         case Versuch::nochmal:
             if (++neu < hoechstens_neu_versuchen || std::chrono::steady_clock::now() < ende)
                 continue;
-            datei_ = Deskriptor{};
-            fehler_ = fehler_aus(EAGAIN);
+            // Other saves keep replacing the file: as good as a busy lock.
+            fehler_ = fehler_aus(EWOULDBLOCK);
+            schritt_ = Schritt::sperren;
             return;
         case Versuch::belegt:
             if (std::chrono::steady_clock::now() >= ende) {
