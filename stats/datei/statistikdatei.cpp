@@ -173,17 +173,18 @@ std::error_code Statistikdatei::laden() {
     wartet_ = false;
     std::error_code fehler = abgleichen({}, true);
     if (fehler == std::errc::operation_would_block) {
+        // Saves only ever replace this file whole, so what it holds now is whole; what needs
+        // the lock (a leftover to remove, a file to keep aside) waits for a save.
         const Dateisperre sperre(pfad_, {});
         if (sperre.belegt() && sperre.nur_ersetzt()) {
-            // Saves only ever replace this file whole, so what it holds now is whole; what
-            // needs the lock (a leftover to remove, a file to keep aside) waits for a save.
             const Gelesen gelesen = sperre.lesen();
             basis_ = gelesen.fehler ? Spielstatistik{} : statistik_lesen(gelesen.inhalt);
             fehler = {};
-        } else {
-            fehler = abgleichen(startfrist_, true);
         }
     }
+    // Waited for only once the look above has let go of the lock it may have got.
+    if (fehler == std::errc::operation_would_block)
+        fehler = abgleichen(startfrist_, true);
     if (fehler == std::errc::operation_would_block) {
         // Told as it is; the counting goes on from what the file seems to hold, and the first
         // save that gets the lock merges them.
