@@ -175,7 +175,7 @@ umgebung_einrichten() {
 }
 
 # veraendert: prints what differs between the listings `vorher` and `nachher` of the shared
-# folders (> new, < gone); false when something does.
+# folders (> new, < gone, the first 50); when nothing does, prints „unverändert“ and is false.
 veraendert() {
     auflisten "${geteilt[@]}" >"$umgebung/nachher"
     if diff -q "$umgebung/vorher" "$umgebung/nachher" >/dev/null; then
