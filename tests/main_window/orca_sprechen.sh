@@ -27,6 +27,8 @@ trap aufraeumen EXIT
 export HOME="$arbeit/heim" XDG_CONFIG_HOME="$arbeit/heim/konfiguration"
 export XDG_DATA_HOME="$arbeit/heim/daten" XDG_CACHE_HOME="$arbeit/heim/cache"
 export GSETTINGS_BACKEND=memory
+# Orca's own words (roles, messages) in English, as the checks below expect them.
+export LC_ALL=C.UTF-8
 mkdir -p "$HOME" "$arbeit/orca"
 # No speech server: Orca blocks in speech-dispatcher where there is no sound device, and
 # while it blocks it answers no key event (Qt then logs QSpiApplication::keyEventError
@@ -137,12 +139,17 @@ gelesen 'Spiele: 1( |$)' 'die Zeile „Spiele“ der Statistik'
 # Back in the main window: the result and the dice by flat review.
 schritt Escape '^Würfeln push button\.$'
 fenster_lesen
-gelesen 'Spielstand: (Gewonnen|Verloren|Remis)!' 'das Ergebnis'
+# Orca leaves the exclamation mark out now and then.
+gelesen 'Spielstand: (Gewonnen|Verloren|Remis)' 'das Ergebnis'
 gelesen 'Würfel: [1-9], [1-9], [1-9]' 'die Würfel'
 # A page: the rules, from the menu entry, which Orca reads as it opens the page. The page
 # draws its text, and so offers a screen reader nothing but its window title, which flat
 # review reads.
 schritt alt+r '^Regeln\.$'
+# Flat review reads the window Orca takes as active: not before it has taken the page's
+# activation from its queue.
+seite_aktiv() { grep -q 'Dequeued window:activate \[dialog | Form1\]' "$protokoll"; }
+warten_bis 60 seite_aktiv || fehler "Orca bemerkt die Seite „Regeln“ nicht"
 fenster_lesen
 gelesen '^Form1$' 'die Seite „Regeln“'
 echo "OK: $(orca --version) las Feld, „Würfeln“, Statistik, Ergebnis, Würfel und die Seite „Regeln“"
