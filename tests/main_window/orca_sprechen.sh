@@ -6,13 +6,19 @@
 # of its own; its speech goes nowhere but its debug log, whose SPEECH OUTPUT lines are
 # checked and printed. Runs inside mit_vorlesebus.sh:
 #   mit_vorlesebus.sh orca_sprechen.sh PATH_TO_DORVAK
-# Exit status 77 (skipped) when Orca, openbox, xdotool or xprop are missing.
+# Exit status 77 (skipped) when Orca, openbox, xdotool or xprop are missing, or Orca already
+# runs for this user.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/fenster.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/vorlesebus.sh"
 
 programm=$(realpath "$1")
 benoetigt orca openbox xdotool xprop
+# Orca starts no second copy for the same user, in whatever session the first one runs.
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "Orca läuft schon für diesen Benutzer und startet kein zweites Mal, Test übersprungen"
+    exit 77
+fi
 
 arbeitsordner_anlegen
 leser=
