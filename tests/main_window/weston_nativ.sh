@@ -43,7 +43,8 @@ gezeigt() {
     laeuft "$spiel" || fehler "das Programm endete: $(ausgabe)"
     awk -v titel="$1" '
         match($0, /get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)/) {
-            split(substr($0, RSTART, RLENGTH), t, /[@,)]/); flaeche[t[2]] = t[4]; next }
+            split(substr($0, RSTART, RLENGTH), t, /[@,)]/)
+            flaeche[t[2]] = t[4]; delete gesucht[t[2]]; delete bestaetigt[t[4]]; next }
         match($0, /xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+\)/) {
             split(substr($0, RSTART, RLENGTH), t, /[@.)]/); oben[t[4]] = t[2]; next }
         match($0, /xdg_toplevel@[0-9]+\.set_title\(/) {
