@@ -32,8 +32,14 @@ case "$bauart" in
 Release | RelWithDebInfo) ;;
 *) echo "alle.sh: Achtung, Bauart „${bauart:-keine}“ statt Release: die Zahlen sind nicht vergleichbar" >&2 ;;
 esac
-cmake --build "$bau" -j2 --target bench_blinken bench_sitzung bench_start bench_speichern >/dev/null ||
-    fehler "Bauen scheitert"
+ziele=(bench_blinken bench_sitzung bench_start bench_speichern)
+if command -v Xvfb >/dev/null; then
+    # Only there when the build found xcb's DAMAGE library (libxcb-damage0-dev).
+    grep -q '^XCB_DAMAGE_FOUND:INTERNAL=1' "$bau/CMakeCache.txt" ||
+        fehler "libxcb-damage0-dev fehlt: ohne sie kein Start von außen auf xcb"
+    ziele+=(bench_start_aussen)
+fi
+cmake --build "$bau" -j2 --target "${ziele[@]}" >/dev/null || fehler "Bauen scheitert"
 programme=$bau/bench
 protokoll=$programme/protokoll.txt
 : >"$protokoll"
@@ -58,17 +64,24 @@ laufen() {
 }
 
 last_vorher=$(cut -d' ' -f1-3 /proc/loadavg)
-start=("$programme/bench_start" --laeufe "$laeufe_start" --callgrind "$laeufe_callgrind")
-QT_QPA_PLATFORM=offscreen laufen "Start (offscreen)" "${start[@]}"
+# Offscreen there is no X server to watch from outside: the report preloaded into both
+# programs measures there, its own cost in both figures.
+QT_QPA_PLATFORM=offscreen laufen "Start (offscreen, Bericht vorgeladen)" \
+    "$programme/bench_start" --laeufe "$laeufe_start" --callgrind "$laeufe_callgrind"
 # xcb on an X server of its own, without a window manager, when Xvfb is there; only the xcb
-# runs see its display.
+# runs see its display. The start is watched from outside; callgrind, which needs the
+# preloaded report to end the programs, only counts instructions there.
 anzeige=
 if command -v Xvfb >/dev/null; then
     xvfb_starten "$arbeit" 1024x768x24
     anzeige=$DISPLAY
     unset DISPLAY
     DISPLAY=$anzeige QT_QPA_PLATFORM=xcb \
-        laufen "Start (xcb)" "${start[@]}"
+        laufen "Start (xcb, von außen)" "$programme/bench_start_aussen" --laeufe "$laeufe_start"
+    if [ "$laeufe_callgrind" -gt 0 ]; then
+        DISPLAY=$anzeige QT_QPA_PLATFORM=xcb laufen "Start (xcb, callgrind)" \
+            "$programme/bench_start" --laeufe 0 --callgrind "$laeufe_callgrind"
+    fi
 fi
 QT_QPA_PLATFORM=offscreen laufen "Blinken" "$programme/bench_blinken" --laeufe "$laeufe_blinken"
 QT_QPA_PLATFORM=offscreen laufen "Lange Sitzung (offscreen)" "$programme/bench_sitzung" \

@@ -7,15 +7,16 @@
 // instruction from exec to that exit. The platform is the one QT_QPA_PLATFORM names.
 //   bench_start [--laeufe N] [--callgrind N] [--dorvak PROGRAMM]
 // Each figure is the median of the per-pair ratios, with its distribution-free 95 %
-// confidence interval.
-#include "messung.h"
+// confidence interval. The preloaded report costs both programs the same time (about 30 ms
+// on xcb), which pulls the ratios towards 1: on an X server bench_start_aussen measures
+// from outside; here stay offscreen and the instruction counts.
+#include "paare.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -132,50 +133,6 @@ Start starten(const Aufruf& aufruf, const fs::path& ordner, bool callgrind) {
     return start;
 }
 
-// The median of `werte` and the order statistics around it that hold the true median with
-// at least 95 % probability, whatever the distribution (binomial with p = 1/2). With fewer
-// than 6 values no such interval exists; smallest and largest stand in.
-bench::Spanne median_mit_intervall(std::vector<double> werte) {
-    bench::Spanne s = bench::auswerten(werte);
-    std::sort(werte.begin(), werte.end());
-    const int n = static_cast<int>(werte.size());
-    // The largest k with P(X < k) <= 2.5 % for X ~ B(n, 1/2); the interval is the k-th
-    // smallest to the k-th largest value.
-    double wahrscheinlichkeit = std::pow(0.5, n), summe = 0;
-    int k = 0;
-    for (int i = 0; i < n; ++i) {
-        if (summe + wahrscheinlichkeit > 0.025)
-            break;
-        summe += wahrscheinlichkeit;
-        k = i + 1;
-        wahrscheinlichkeit = wahrscheinlichkeit * (n - i) / (i + 1);
-    }
-    if (k >= 1) {
-        s.kleinste = werte[static_cast<std::size_t>(k - 1)];
-        s.groesste = werte[static_cast<std::size_t>(n - k)];
-    }
-    return s;
-}
-
-struct Reihe {
-    std::vector<double> dorvak, minimal, verhaeltnis;
-    void dazu(double d, double m) {
-        dorvak.push_back(d);
-        minimal.push_back(m);
-        verhaeltnis.push_back(d / m);
-    }
-};
-
-void zeile(const std::string& messung, const Reihe& reihe, int stellen, const char* einheit,
-           const std::string& bezug_zusatz, const char* ziel) {
-    const auto text = [&](const std::vector<double>& werte, int s, const char* e) {
-        return bench::mit_spanne(median_mit_intervall(werte), s, e);
-    };
-    bench::zeile(messung, text(reihe.dorvak, stellen, einheit),
-                 text(reihe.minimal, stellen, einheit) + bezug_zusatz,
-                 text(reihe.verhaeltnis, 3, ""), ziel, static_cast<int>(reihe.dorvak.size()));
-}
-
 int zahl_lesen(const char* text) {
     int wert = 0;
     if (std::sscanf(text, "%d", &wert) != 1 || wert < 0)
@@ -243,7 +200,7 @@ int main(int argc, char* argv[]) {
         const Start m = starten(minimal, ordner, callgrind);
         return std::pair{starten(spiel, ordner, callgrind), m};
     };
-    Reihe zeit, cpu, speicher, befehle;
+    bench::Reihe zeit, cpu, speicher, befehle;
     for (int lauf = 0; lauf < laeufe; ++lauf) {
         const auto [d, m] = paar(lauf, false);
         std::fprintf(stderr,
@@ -265,13 +222,16 @@ int main(int argc, char* argv[]) {
     const std::string fenster =
         ", minimales Fenster " + std::to_string(erster.breite) + "×" + std::to_string(erster.hoehe);
     if (laeufe > 0) {
-        zeile("Start bis erstes Bild, Wandzeit (" + name + ")", zeit, 1, " ms", fenster, "≤ 1.15");
+        bench::paarzeile("Start bis erstes Bild, Wandzeit, Bericht vorgeladen (" + name + ")", zeit,
+                         1, " ms", fenster, "≤ 1.15");
         // CPU time says the same with less of the noise other processes add to the wall time.
-        zeile("CPU-Zeit bis erstes Bild (" + name + ")", cpu, 1, " ms", "", "≤ 1.15");
-        zeile("Spitzenspeicher ru_maxrss (" + name + ")", speicher, 1, " MiB", "", "≤ 1.15");
+        bench::paarzeile("CPU-Zeit bis erstes Bild, Bericht vorgeladen (" + name + ")", cpu, 1,
+                         " ms", "", "≤ 1.15");
+        bench::paarzeile("Spitzenspeicher ru_maxrss, Bericht vorgeladen (" + name + ")", speicher,
+                         1, " MiB", "", "≤ 1.15");
     }
     if (laeufe_callgrind > 0)
-        zeile("Befehle ab exec bis erstes Bild, callgrind (" + name + ")", befehle, 2, " M", "",
-              "≤ 1.15");
+        bench::paarzeile("Befehle ab exec bis erstes Bild, callgrind (" + name + ")", befehle, 2,
+                         " M", "", "≤ 1.15");
     return 0;
 }

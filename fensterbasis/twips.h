@@ -32,15 +32,16 @@ inline QSize px_groesse(double breite, double hoehe) {
     return px_rechteck(0, 0, breite, hoehe).toRect().size();
 }
 
-// "MS Sans Serif" where it is installed, else the system's sans-serif face. Whether it is
-// installed is asked once: the list of all families is long. Only the answer is kept, no
-// font, so nothing of Qt outlives the application.
+// "MS Sans Serif" where it is installed, else the system's face. Whether it is installed is
+// asked once: the list of all families is long. Only the answer is kept, no font, so nothing
+// of Qt outlives the application. No style hint: with one the system's face would differ
+// from the application's font and Qt would ask fontconfig for a second list of fallback faces
+// before the first paint.
 inline QFont fensterschrift(double punkte, bool fett = false) {
     static const bool ms_sans_serif_da =
         QFontDatabase::families().contains(QFont(QStringLiteral("MS Sans Serif")).family());
     QFont schrift = ms_sans_serif_da ? QFont(QStringLiteral("MS Sans Serif"))
                                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    schrift.setStyleHint(QFont::SansSerif);
     schrift.setPointSizeF(punkte);
     schrift.setBold(fett);
     return schrift;

@@ -1,9 +1,6 @@
 #include "textfeld.h"
 
-#include <QEvent>
 #include <QPainter>
-
-#include <utility>
 
 namespace {
 
@@ -42,38 +39,14 @@ Textfeld::Textfeld(const QColor& hintergrund, QWidget* eltern) : QLineEdit(elter
     setPalette(farben);
     setFrame(false);
     setTextMargins(breite, breite, breite, breite);
-    connect(this, &QLineEdit::textChanged, this, &Textfeld::schrift_nachreichen);
-}
-
-bool Textfeld::nur_kasten() const {
-    return text().isEmpty() && !hasFocus() && placeholderText().isEmpty();
-}
-
-void Textfeld::schrift_nachreichen() {
-    if (!std::exchange(schrift_offen_, false))
-        return;
-    QEvent aenderung(QEvent::FontChange);
-    QLineEdit::changeEvent(&aenderung);
-}
-
-void Textfeld::changeEvent(QEvent* ereignis) {
-    if (ereignis->type() == QEvent::FontChange && nur_kasten()) {
-        schrift_offen_ = true;
-        QWidget::changeEvent(ereignis);
-        return;
-    }
-    QLineEdit::changeEvent(ereignis);
 }
 
 // The text comes after the box; where it runs under the border's smooth inner edge, it
-// covers it. An empty box without the focus has neither text nor cursor to draw.
+// covers it.
 void Textfeld::paintEvent(QPaintEvent* ereignis) {
     {
         QPainter maler(this);
         kasten_zeichnen(maler, rect(), palette().color(QPalette::Window));
     }
-    if (nur_kasten())
-        return;
-    schrift_nachreichen();
     QLineEdit::paintEvent(ereignis);
 }

@@ -1,6 +1,7 @@
-// A field draws exactly what a pen frame and drawText(Qt::AlignCenter) in its font would
-// draw, though it takes cheaper ways to it: numbers of one and two digits, dark text on a
-// light field and light on a dark one. CTest runs it at device pixel ratios 1, 1.5 and 2.
+// A field draws its colour, a one-pixel frame (two when pressed) and its number centred in
+// its font, the text in the colour that reads on its back colour: numbers of one and two
+// digits, dark text on a light field and light on a dark one. CTest runs it at device pixel
+// ratios 1, 1.5 and 2.
 #include "main_window/zahlenfeld.h"
 
 #include "fensterbasis/twips.h"
