@@ -19,7 +19,7 @@ bau="$quelle/build"
 
 pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool
     x11-utils openbox procps clang clang-format libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
-    man-db at-spi2-core dbus-daemon libglib2.0-bin bubblewrap weston xwayland qt6-wayland libxcb-damage0-dev)
+    man-db at-spi2-core dbus-daemon libglib2.0-bin bubblewrap weston xwayland qt6-wayland orca libxcb-damage0-dev)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -175,7 +175,7 @@ umgebung_einrichten() {
 }
 
 # veraendert: prints what differs between the listings `vorher` and `nachher` of the shared
-# folders (> new, < gone); false when something does.
+# folders (> new, < gone, the first 50); when nothing does, prints „unverändert“ and is false.
 veraendert() {
     auflisten "${geteilt[@]}" >"$umgebung/nachher"
     if diff -q "$umgebung/vorher" "$umgebung/nachher" >/dev/null; then
