@@ -4,8 +4,7 @@
 #pragma once
 
 #include "brett.h"
-
-#include "stats/datei/spielstatistik.h"
+#include "spielstatistik.h"
 
 #include <array>
 #include <string_view>

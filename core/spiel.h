@@ -4,10 +4,9 @@
 #include "entscheidung.h"
 #include "spielansicht.h"
 #include "spielzustand.h"
+#include "statistikbuch.h"
 #include "uhr.h"
 #include "zufallsquelle.h"
-
-#include "stats/datei/statistikbuch.h"
 
 #include <chrono>
 #include <string>

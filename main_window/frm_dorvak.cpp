@@ -11,9 +11,9 @@
 #include "zeichnungen.h"
 
 #include "fensterbasis/chancentexte.h"
-#include "fensterbasis/dateimeldungen.h"
 #include "info_pages/infoseiten.h"
 #include "stats/datei/statistikdatei.h"
+#include "stats/fenster/dateimeldungen.h"
 #include "stats/fenster/statistikanzeige.h"
 
 #include <QAccessible>

@@ -6,8 +6,12 @@
 #                             fuzzes the statistics file reader for a minute; non-zero on any
 #                             failure or finding
 # Only the set-up changes the machine, by installing the Debian packages that are missing.
-# While the tests run, TMPDIR, HOME and XDG_RUNTIME_DIR point into build/umgebung, and a
-# last stage compares listings of the real ones taken before and after.
+# The rest of `testen` runs in a mount namespace of its own (bubblewrap), where /tmp, the
+# home folder and XDG_RUNTIME_DIR are empty and private and the checkout is bound back at
+# its own path; caches and the runtime folder point into build/umgebung. Whatever the tests
+# leave in the private folders fails the run, and nothing else on the machine can write
+# there. Where namespaces are forbidden, the tests run outside with TMPDIR and HOME in
+# build/umgebung too, and a listing of the real folders before and after is only a hint.
 set -euo pipefail
 
 quelle=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,7 +19,8 @@ bau="$quelle/build"
 
 pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool
     x11-utils openbox procps clang clang-format libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
-    man-db at-spi2-core dbus-daemon libglib2.0-bin libxcb-damage0-dev)
+    man-db at-spi2-core dbus-daemon libglib2.0-bin bubblewrap weston xwayland qt6-wayland
+    libxcb-damage0-dev)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -125,33 +130,66 @@ auflisten() {
     done | LC_ALL=C sort
 }
 
-case "${1:-}" in
-spielen)
-    fehlende_pakete_installieren
-    bauen normal
-    exec "$bau/app/dorvak"
-    ;;
-testen)
-    SECONDS=0
-    mkdir -p "$bau"
-    korpus=
-    # The stage times also when a stage fails.
-    trap 'daneben_beenden; if [ -n "$korpus" ]; then rm -rf "$korpus"; fi; zeiten_ausgeben' EXIT
-    stufe "Einrichtung: fehlende Debian-Pakete"
-    fehlende_pakete_installieren
+# The folders the tests share with the rest of the machine, into `geteilt`: where a test
+# that ignores TMPDIR, HOME or XDG_RUNTIME_DIR would write. Not the root, nor one inside
+# the checkout.
+geteilte_ordner() {
+    local ordner
+    geteilt=()
+    for ordner in /tmp "$HOME" "${XDG_RUNTIME_DIR:-}"; do
+        if [ -n "$ordner" ] && [ -d "$ordner" ] && [ "$ordner" != / ] &&
+            [[ $ordner/ != "$quelle"/* ]] && [[ " ${geteilt[*]} " != *" $ordner "* ]]; then
+            geteilt+=("$ordner")
+        fi
+    done
+}
 
-    # The real folders are listed now and again at the end; meanwhile everything that
-    # writes to them (Qt's runtime folder, font caches, lintian's temporary files, the
-    # tests' own folders) writes into the build folder instead.
-    echte_ordner=("${TMPDIR:-/tmp}" "$HOME")
-    if [ -n "${XDG_RUNTIME_DIR:-}" ]; then echte_ordner+=("$XDG_RUNTIME_DIR"); fi
+# The namespace of the tests, as bwrap's options: the whole machine as it is, except for an
+# empty private tmpfs on each shared folder (with the real one's mode), the checkout bound
+# back at its path (it may lie below one of them), /tmp/.X11-unix for X servers, and process,
+# network and IPC namespaces of its own: the tests' X servers, D-Bus and accessibility buses
+# listen on abstract sockets, which belong to the network namespace, so none meets a server
+# of the machine, and whatever the tests leave running ends with the namespace.
+namensraum=()
+namensraum_anlegen() {
+    local ordner
+    namensraum=(--dev-bind / / --proc /proc --unshare-pid --unshare-net --unshare-ipc
+        --die-with-parent)
+    for ordner in "${geteilt[@]}"; do
+        namensraum+=(--perms "$(stat -c %a "$ordner")" --tmpfs "$ordner")
+    done
+    namensraum+=(--bind "$quelle" "$quelle" --perms 1777 --dir /tmp/.X11-unix)
+}
+
+# umgebung_einrichten: a fresh build/umgebung for what programs fill by design, the runtime
+# folder (Qt's, the accessibility bus's sockets) and the XDG caches, configuration, data and
+# state (font caches, compiler caches), so that it stays in the build folder.
+umgebung_einrichten() {
     umgebung="$bau/umgebung"
     rm -rf "$umgebung"
-    mkdir -p "$umgebung/tmp" "$umgebung/heim" "$umgebung/laufzeit"
+    mkdir -p "$umgebung/laufzeit" "$umgebung/cache" "$umgebung/konfiguration" \
+        "$umgebung/daten" "$umgebung/zustand"
     chmod 700 "$umgebung/laufzeit"
-    auflisten "${echte_ordner[@]}" >"$umgebung/vorher"
-    export TMPDIR="$umgebung/tmp" HOME="$umgebung/heim" XDG_RUNTIME_DIR="$umgebung/laufzeit"
+    export XDG_RUNTIME_DIR="$umgebung/laufzeit" XDG_CACHE_HOME="$umgebung/cache" \
+        XDG_CONFIG_HOME="$umgebung/konfiguration" XDG_DATA_HOME="$umgebung/daten" \
+        XDG_STATE_HOME="$umgebung/zustand"
+}
 
+# veraendert: prints what differs between the listings `vorher` and `nachher` of the shared
+# folders (> new, < gone); false when something does.
+veraendert() {
+    auflisten "${geteilt[@]}" >"$umgebung/nachher"
+    if diff -q "$umgebung/vorher" "$umgebung/nachher" >/dev/null; then
+        echo "unverändert"
+        return 1
+    fi
+    diff "$umgebung/vorher" "$umgebung/nachher" | grep '^[<>]' | head -50 || true
+}
+
+# tests_ausfuehren: the stages from the build to the sanitizer tests. A clean-up must call
+# `daneben_beenden` and remove `korpus`.
+korpus=
+tests_ausfuehren() {
     stufe "Bauen (build/)"
     bauen normal
 
@@ -180,16 +218,86 @@ testen)
         -artifact_prefix="$bau-fuzz/" "$korpus"
     (cd "$quelle" && ctest --preset sanitizer)
     abwarten
+    rm -rf "$korpus"
+    korpus=
+}
+aufraeumen() {
+    daneben_beenden
+    if [ -n "$korpus" ]; then rm -rf "$korpus"; fi
+}
 
-    stufe "Nichts außerhalb des Checkouts verändert (${echte_ordner[*]})"
-    auflisten "${echte_ordner[@]}" >"$umgebung/nachher"
-    if ! diff -q "$umgebung/vorher" "$umgebung/nachher" >/dev/null; then
-        echo "FEHLER: während der Tests verändert (> neu, < verschwunden); auch andere Programme," >&2
-        echo "die zugleich dort schreiben, erscheinen hier:" >&2
-        diff "$umgebung/vorher" "$umgebung/nachher" | grep '^[<>]' | head -50 >&2 || true
+# anzeige_pruefen: without any display, and no platform chosen, the game could not open its
+# window; says so in the program's own words before a build that would be in vain.
+anzeige_pruefen() {
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "dorvak: Dorvak braucht eine grafische Oberfläche und fand keine Anzeige:" >&2
+        echo "weder DISPLAY (X11) noch WAYLAND_DISPLAY (Wayland) ist gesetzt." >&2
         exit 1
     fi
-    echo "unverändert"
+}
+
+case "${1:-}" in
+spielen)
+    anzeige_pruefen
+    fehlende_pakete_installieren
+    bauen normal
+    exec "$bau/app/dorvak"
+    ;;
+testen)
+    SECONDS=0
+    mkdir -p "$bau"
+    # The stage times also when a stage fails.
+    trap 'aufraeumen; zeiten_ausgeben' EXIT
+    stufe "Einrichtung: fehlende Debian-Pakete"
+    fehlende_pakete_installieren
+    stufe_abschliessen
+
+    geteilte_ordner
+    namensraum_anlegen
+    if ! command -v bwrap >/dev/null; then
+        grund="bwrap fehlt"
+    elif grund=$(bwrap "${namensraum[@]}" -- true 2>&1); then
+        # The stages inside report their times through a file, for the summary out here.
+        rm -f "$bau/zeiten-im-namensraum"
+        status=0
+        bwrap "${namensraum[@]}" -- bash "$quelle/tools/dorvak.sh" im-namensraum || status=$?
+        if [ -f "$bau/zeiten-im-namensraum" ]; then
+            mapfile -t -O "${#zeiten[@]}" zeiten <"$bau/zeiten-im-namensraum"
+        fi
+        exit "$status"
+    fi
+    echo "HINWEIS: Die Tests laufen ohne eigenen Namensraum (${grund:-bwrap scheitert})."
+    echo "Was sie in ${geteilt[*]} hinterlassen, zeigt am Ende ein Vergleich nur als Hinweis,"
+    echo "da auch andere Programme dort schreiben."
+    umgebung_einrichten
+    mkdir -p "$umgebung/tmp" "$umgebung/heim"
+    export TMPDIR="$umgebung/tmp" HOME="$umgebung/heim"
+    auflisten "${geteilt[@]}" >"$umgebung/vorher"
+    tests_ausfuehren
+    stufe "Verglichen mit vorher: ${geteilt[*]} (nur ein Hinweis)"
+    if veraendert >"$umgebung/unterschied"; then
+        echo "HINWEIS: während der Tests verändert (> neu, < verschwunden), von ihnen oder anderen:"
+    fi
+    cat "$umgebung/unterschied"
+    ;;
+im-namensraum)
+    # The rest of `testen`, inside its namespace; the shared folders are private and empty
+    # but for what bwrap made (/tmp/.X11-unix, the path down to the checkout). The tests'
+    # TMPDIR and HOME are these folders themselves, so whatever a test leaves there, by
+    # whichever path, is seen.
+    trap 'aufraeumen; stufe_abschliessen; printf "%s\n" "${zeiten[@]}" >"$bau/zeiten-im-namensraum"' EXIT
+    geteilte_ordner
+    umgebung_einrichten
+    export TMPDIR=/tmp
+    auflisten "${geteilt[@]}" >"$umgebung/vorher"
+    tests_ausfuehren
+    stufe "Nichts außerhalb des Checkouts hinterlassen (${geteilt[*]}, privat)"
+    if veraendert >"$umgebung/unterschied"; then
+        echo "FEHLER: die Tests hinterließen außerhalb des Checkouts (> neu, < verschwunden):" >&2
+        cat "$umgebung/unterschied" >&2
+        exit 1
+    fi
+    cat "$umgebung/unterschied"
     ;;
 *)
     echo "Aufruf: $0 spielen|testen" >&2

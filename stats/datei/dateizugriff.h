@@ -4,7 +4,7 @@
 // The callers hold the file's lock (dateisperre.h) around every read and write.
 #pragma once
 
-#include "spielstatistik.h"
+#include "core/spielstatistik.h"
 
 #include <filesystem>
 #include <string>

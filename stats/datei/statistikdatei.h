@@ -6,8 +6,8 @@
 // count none twice.
 #pragma once
 
+#include "core/statistikbuch.h"
 #include "dateisperre.h"
-#include "statistikbuch.h"
 
 #include <chrono>
 #include <filesystem>

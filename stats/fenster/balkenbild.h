@@ -1,7 +1,7 @@
 // The chart of won, lost and drawn games, drawn from the three counts on every paint.
 #pragma once
 
-#include "stats/datei/spielstatistik.h"
+#include "core/spielstatistik.h"
 
 #include <QFrame>
 

@@ -3,7 +3,7 @@
 #include "balkenbild.h"
 
 #include "core/zahltexte.h"
-#include "fensterbasis/dateimeldungen.h"
+#include "dateimeldungen.h"
 #include "fensterbasis/symbolbilder.h"
 #include "fensterbasis/twips.h"
 #include "stats/datei/statistikdatei.h"

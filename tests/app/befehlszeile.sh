@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The real program's command line: its own options answered in German without a display,
-# wrong calls refused with status 2 with or without one, Qt's own options still taken, and
-# every option of the help described in the manual page.
-#   befehlszeile.sh PATH_TO_DORVAK VERSION MANUAL_PAGE
+# wrong calls refused with status 2 with or without one, Qt's own options still taken, the
+# game without a window system refused in German (and by the set-up script's `spielen` in
+# the same words), and every option of the help described in the manual page.
+#   befehlszeile.sh PATH_TO_DORVAK VERSION MANUAL_PAGE SET_UP_SCRIPT
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
 programm=$(realpath "$1")
 version=$2
 handbuch=$3
+einrichtung=$4
 arbeit=$(mktemp -d)
 spiel=
 aufraeumen() {
@@ -18,8 +20,10 @@ aufraeumen() {
 trap aufraeumen EXIT
 cd "$arbeit"
 
-# No display at all: neither X11 nor Wayland nor a platform chosen by the environment.
-ohne_anzeige() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programm" "$@"; }
+# No display at all: neither X11 nor Wayland nor a platform chosen by the environment; the
+# variables in `zusaetzlich` (VAR=VALUE) are set on top.
+zusaetzlich=()
+ohne_anzeige() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${zusaetzlich[@]}" "$programm" "$@"; }
 
 fehler_gesamt=0
 # fall NAME STATUS STDOUT_PATTERN STDERR_PATTERN [ARGUMENT...]: one call without a display;
@@ -57,6 +61,32 @@ fall "Qt-Option ohne Wert" 2 "" "dorvak: Nach '-platform' fehlt der Wert.$weiter
 fall "nach QApplication übrig" 2 "*" "*dorvak: Unbekannte Option 'geometry'.$weiter" \
     -platform offscreen -geometry 100x100
 
+# The game itself without a window system: told in German, status 1 and not Qt's abort.
+# A display that does not answer or a platform that does not exist is told with Qt's own
+# messages below.
+keine_anzeige="dorvak: Dorvak braucht eine grafische Oberfläche und fand keine Anzeige:
+weder DISPLAY (X11) noch WAYLAND_DISPLAY (Wayland) ist gesetzt."
+kein_start="dorvak: Dorvak braucht eine grafische Oberfläche, doch das Fenstersystem ließ sich nicht starten.
+Qt meldete dazu:"
+fall "ohne Anzeige" 1 "" "$keine_anzeige"
+fall "ohne Anzeige, mit Qt-Option" 1 "" "$keine_anzeige" -style Fusion
+zusaetzlich=(DISPLAY=:65000)
+fall "Anzeige antwortet nicht" 1 "" "$kein_start
+*could not connect to display :65000*This application failed to start*"
+zusaetzlich=()
+fall "Plattform gibt es nicht" 1 "" "$kein_start
+*Could not find the Qt platform plugin \"gibtsnicht\"*" -platform gibtsnicht
+# The set-up script says the same before it installs or builds anything.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM bash "$einrichtung" spielen >"$arbeit/aus" \
+    2>"$arbeit/fehler" || status=$?
+if [ "$status" -ne 1 ] || [ -s "$arbeit/aus" ] || [ "$(cat "$arbeit/fehler")" != "$keine_anzeige" ]; then
+    echo "FEHLER: dorvak.sh spielen ohne Anzeige: Status $status, stderr: $(cat "$arbeit/fehler")" >&2
+    fehler_gesamt=1
+else
+    echo "ok: dorvak.sh spielen ohne Anzeige"
+fi
+
 # The odds: the table at the factor of every start, at another written with a comma or a
 # point, and a factor the menu does not have.
 fall "--chancen" 0 "Gewinnchancen bei Faktor 1.9, von 1296 gleich wahrscheinlichen Würfen*
@@ -87,25 +117,39 @@ breiten=$(ohne_anzeige --chancen | sed -n '3,84p' | sed 's/  ← bestes Feld$//'
     fehler_gesamt=1
 }
 
-# Qt's own options start the game: once it catches SIGTERM (its handler is set after the
-# window is made), the signal ends it as the menu does, saving its statistics file.
-(exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programm" -platform offscreen \
-    -style Fusion -reverse) >"$arbeit/spiel.log" 2>&1 &
-spiel=$!
+# A platform chosen by Qt's option or by the environment starts the game without a display:
+# once it catches SIGTERM (its handler is set after the window is made), the signal ends it
+# as the menu does, saving its statistics file.
+# startet NAME [VAR=VALUE...] -- [ARGUMENT...]
+startet() {
+    local name=$1 umgebung=()
+    shift
+    while [ "$1" != -- ]; do
+        umgebung+=("$1")
+        shift
+    done
+    shift
+    rm -f Dorvak_.dat
+    (exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${umgebung[@]}" "$programm" "$@") \
+        >"$arbeit/spiel.log" 2>&1 &
+    spiel=$!
+    warten_bis 60 faengt_sigterm || fehler "$name: das Spiel fängt SIGTERM nicht"
+    kill -TERM "$spiel"
+    local status=0
+    wait "$spiel" || status=$?
+    spiel=
+    [ "$status" -eq 0 ] || fehler "$name: das Spiel endete mit $status: $(cat "$arbeit/spiel.log")"
+    [ -f Dorvak_.dat ] || fehler "$name: das Spiel hinterließ kein Dorvak_.dat"
+    echo "ok: $name starten das Spiel"
+}
 faengt_sigterm() {
-    laeuft "$spiel" || fehler "das Spiel mit Qt-Optionen endete: $(cat "$arbeit/spiel.log")"
+    laeuft "$spiel" || fehler "das Spiel endete: $(cat "$arbeit/spiel.log")"
     local maske
     maske=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$spiel/status")
     (((16#$maske >> (15 - 1)) & 1))
 }
-warten_bis 60 faengt_sigterm || fehler "das Spiel mit Qt-Optionen fängt SIGTERM nicht"
-kill -TERM "$spiel"
-status=0
-wait "$spiel" || status=$?
-spiel=
-[ "$status" -eq 0 ] || fehler "das Spiel mit Qt-Optionen endete mit $status: $(cat "$arbeit/spiel.log")"
-[ -f Dorvak_.dat ] || fehler "das Spiel mit Qt-Optionen hinterließ kein Dorvak_.dat"
-echo "ok: Qt-Optionen -platform, -style und -reverse starten das Spiel"
+startet "Qt-Optionen -platform, -style und -reverse" -- -platform offscreen -style Fusion -reverse
+startet "QT_QPA_PLATFORM=offscreen" QT_QPA_PLATFORM=offscreen --
 
 # Every option the help lists (as "-h, --help") is in the manual page.
 gesetzt=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$handbuch" 2>/dev/null)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command as on a desktop with a screen reader: on its own X server, in its own D-Bus
 # session with the accessibility (AT-SPI) bus, and with Qt's bridge to that bus switched on.
-#   mit_vorlesebus.sh COMMAND [ARGUMENT...]
+# With --ohne-x there is no X server and no platform is set: the command brings its own
+# display, such as a Wayland compositor.
+#   mit_vorlesebus.sh [--ohne-x] COMMAND [ARGUMENT...]
 # The command finds the accessibility bus's address in DORVAK_VORLESEBUS. Exit status 77
 # (skipped) when Xvfb, dbus-run-session, gdbus or the AT-SPI bus (at-spi2-core) are missing.
 set -euo pipefail
@@ -18,7 +20,12 @@ if [ "${1:-}" = --in-der-sitzung ]; then
     exec "$@"
 fi
 
-for werkzeug in Xvfb dbus-run-session gdbus; do
+mit_x=1
+if [ "${1:-}" = --ohne-x ]; then
+    mit_x=
+    shift
+fi
+for werkzeug in ${mit_x:+Xvfb} dbus-run-session gdbus; do
     if ! command -v "$werkzeug" >/dev/null; then
         echo "$werkzeug fehlt, Test übersprungen"
         exit 77
@@ -46,11 +53,16 @@ aufraeumen() {
 sitzung_beendet() { ! gruppe_laeuft "$sitzung"; }
 trap aufraeumen EXIT
 
-xvfb_starten "$arbeit" 800x700x24
+if [ -n "$mit_x" ]; then
+    xvfb_starten "$arbeit" 800x700x24
+    export QT_QPA_PLATFORM=xcb
+else
+    unset DISPLAY QT_QPA_PLATFORM
+fi
 # The accessibility bus puts its socket here; a fresh folder keeps runs apart.
 export XDG_RUNTIME_DIR="$arbeit/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_SCALE_FACTOR
 
 # A background child of a shell without job control leads no process group, so setsid makes

@@ -5,10 +5,9 @@
 # reads "gewählt". Runs inside mit_vorlesebus.sh:
 #   mit_vorlesebus.sh vorlesebaum.sh PATH_TO_DORVAK
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/vorlesebus.sh"
 
 programm=$(realpath "$1")
-bus=${DORVAK_VORLESEBUS:?nur über mit_vorlesebus.sh}
 
 arbeit=$(mktemp -d)
 spiel=
@@ -20,51 +19,11 @@ aufraeumen() {
 }
 trap aufraeumen EXIT
 
-# aufruf DEST PATH METHOD [ARGUMENT...]: one call on the accessibility bus.
-aufruf() {
-    local ziel=$1 pfad=$2 methode=$3
-    shift 3
-    gdbus call --address "$bus" --dest "$ziel" --object-path "$pfad" --method "$methode" "$@"
-}
-
-# kinder DEST PATH: the children as "DEST PATH" lines. gdbus names the type of the first
-# path only: [(':1.0', objectpath '/a'), (':1.0', '/b')].
-kinder() {
-    aufruf "$1" "$2" org.a11y.atspi.Accessible.GetChildren |
-        grep -oE "\('[^']*', (objectpath )?'[^']*'\)" |
-        sed -E "s/^\('([^']*)', (objectpath )?'([^']*)'\)$/\1 \3/"
-}
-
-# eigenschaft DEST PATH NAME: a text property of org.a11y.atspi.Accessible, unquoted. gdbus
-# quotes a text that holds an apostrophe with double quotes.
-eigenschaft() {
-    aufruf "$1" "$2" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible "$3" |
-        sed -E "s/^\(<'(.*)'>,\)$/\1/; s/^\(<\"(.*)\">,\)$/\1/"
-}
-
-# fokussierbar DEST PATH: the object's state set holds FOCUSABLE, bit 11 of its first word:
-# ([uint32 1107298304, 0],)
-fokussierbar() {
-    local zustand
-    zustand=$(aufruf "$1" "$2" org.a11y.atspi.Accessible.GetState |
-        sed -E 's/^\(\[(uint32 )?([0-9]+),.*$/\2/')
-    [[ $zustand =~ ^[0-9]+$ ]] || fehler "Zustand von $2 unlesbar: $zustand"
-    (((zustand >> 11) & 1))
-}
-
 cd "$arbeit"
 "$programm" >"$arbeit/ausgabe.log" 2>&1 &
 spiel=$!
 
-# The program registers with the bus once its window is up.
-programme=
-angemeldet() {
-    laeuft "$spiel" || fehler "das Programm endete: $(cat "$arbeit/ausgabe.log")"
-    programme=$(kinder org.a11y.atspi.Registry /org/a11y/atspi/accessible/root || true)
-    [ -n "$programme" ]
-}
-warten_bis 30 angemeldet || fehler "kein Programm am Vorlesebus: $(cat "$arbeit/ausgabe.log")"
-read -r ziel wurzel <<<"$programme"
+anwendung_abwarten "$spiel" "$arbeit/ausgabe.log"
 [ "$(eigenschaft "$ziel" "$wurzel" Name)" = Dorvak ] || fehler "das Programm heißt nicht Dorvak"
 
 # Breadth first through the whole tree, each object once. A screen reader says nothing but

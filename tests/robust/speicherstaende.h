@@ -2,7 +2,7 @@
 // length, so a file cut off or mixed from both matches neither.
 #pragma once
 
-#include "stats/datei/spielstatistik.h"
+#include "core/spielstatistik.h"
 
 #include <limits>
 

@@ -5,16 +5,16 @@
 
 cmake_minimum_required(VERSION 3.22)
 
-set(schichten stats/datei core fensterbasis stats/fenster info_pages main_window app)
-set(ohne_qt stats/datei core)
+set(schichten core stats/datei fensterbasis stats/fenster info_pages main_window app)
+set(ohne_qt core stats/datei)
 
-set(darf_stats/datei "")
-set(darf_core stats/datei)
-set(darf_fensterbasis stats/datei core)
-set(darf_stats/fenster stats/datei core fensterbasis)
+set(darf_core "")
+set(darf_stats/datei core)
+set(darf_fensterbasis core)
+set(darf_stats/fenster core stats/datei fensterbasis)
 set(darf_info_pages fensterbasis)
-set(darf_main_window stats/datei core fensterbasis stats/fenster info_pages)
-set(darf_app stats/datei core fensterbasis stats/fenster info_pages main_window)
+set(darf_main_window core stats/datei fensterbasis stats/fenster info_pages)
+set(darf_app core stats/datei fensterbasis stats/fenster info_pages main_window)
 
 if(NOT QUELLE)
   message(FATAL_ERROR "QUELLE fehlt")

@@ -1,7 +1,7 @@
 // A statistics book that counts in memory what the game tells it and keeps every game.
 #pragma once
 
-#include "stats/datei/statistikbuch.h"
+#include "core/statistikbuch.h"
 
 #include <system_error>
 #include <vector>

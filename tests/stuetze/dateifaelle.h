@@ -5,8 +5,8 @@
 
 #include "tests/stuetze/dateieintrag.h"
 
+#include "core/spielstatistik.h"
 #include "stats/datei/dateizugriff.h"
-#include "stats/datei/spielstatistik.h"
 
 #include <string>
 #include <system_error>

@@ -5,8 +5,8 @@
 
 #include "core/brett.h"
 #include "core/farbe.h"
+#include "core/spielstatistik.h"
 #include "core/spielzustand.h"
-#include "stats/datei/spielstatistik.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 // What the player is told about the statistics file: the right verb for the step that
 // failed, the file and its folder as an absolute path, and where a kept original lies.
-#include "fensterbasis/dateimeldungen.h"
+#include "stats/fenster/dateimeldungen.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,6 @@
 // What the windows compute from the four counters: the success rate, a draw counting half,
 // and the total, both held at the counter type's limits whatever the file held.
-#include "stats/datei/spielstatistik.h"
+#include "core/spielstatistik.h"
 
 #include <QTest>
 

@@ -1,0 +1,76 @@
+# shellcheck shell=bash
+# Reads and drives a program on the accessibility (AT-SPI) bus as a screen reader does, for
+# the scripts that mit_vorlesebus.sh runs: calls, children, text properties, states, a
+# search by name. Source it; it sources xvfb.sh and needs DORVAK_VORLESEBUS.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+bus=${DORVAK_VORLESEBUS:?nur über mit_vorlesebus.sh}
+
+# aufruf DEST PATH METHOD [ARGUMENT...]: one call on the accessibility bus.
+aufruf() {
+    local ziel=$1 pfad=$2 methode=$3
+    shift 3
+    gdbus call --address "$bus" --dest "$ziel" --object-path "$pfad" --method "$methode" "$@"
+}
+
+# kinder DEST PATH: the children as "DEST PATH" lines. gdbus names the type of the first
+# path only: [(':1.0', objectpath '/a'), (':1.0', '/b')].
+kinder() {
+    aufruf "$1" "$2" org.a11y.atspi.Accessible.GetChildren |
+        grep -oE "\('[^']*', (objectpath )?'[^']*'\)" |
+        sed -E "s/^\('([^']*)', (objectpath )?'([^']*)'\)$/\1 \3/"
+}
+
+# eigenschaft DEST PATH NAME: a text property of org.a11y.atspi.Accessible, unquoted. gdbus
+# quotes a text that holds an apostrophe with double quotes.
+eigenschaft() {
+    aufruf "$1" "$2" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible "$3" |
+        sed -E "s/^\(<'(.*)'>,\)$/\1/; s/^\(<\"(.*)\">,\)$/\1/"
+}
+
+# zustand_hat DEST PATH BIT: the object's state set holds state number BIT (below 32) of
+# AT-SPI's list, e.g. 11 FOCUSABLE, 25 SHOWING. gdbus prints ([uint32 1107298304, 0],).
+zustand_hat() {
+    local zustand
+    zustand=$(aufruf "$1" "$2" org.a11y.atspi.Accessible.GetState |
+        sed -E 's/^\(\[(uint32 )?([0-9]+),.*$/\2/')
+    [[ $zustand =~ ^[0-9]+$ ]] || fehler "Zustand von $2 unlesbar: $zustand"
+    (((zustand >> $3) & 1))
+}
+fokussierbar() { zustand_hat "$1" "$2" 11; }
+
+# anwendung_abwarten PID LOG: waits until the program PID has registered with the bus, which
+# it does once its window is up; sets `ziel` and `wurzel` to its bus name and root object.
+# LOG is its output, for the failure's message.
+ziel=
+wurzel=
+anwendung_abwarten() {
+    local programme=
+    angemeldet() {
+        laeuft "$1" || fehler "das Programm endete: $(cat "$2")"
+        programme=$(kinder org.a11y.atspi.Registry /org/a11y/atspi/accessible/root || true)
+        [ -n "$programme" ]
+    }
+    warten_bis 30 angemeldet "$@" || fehler "kein Programm am Vorlesebus: $(cat "$2")"
+    read -r ziel wurzel <<<"$programme"
+}
+
+# suchen PATH NAME: breadth first below PATH of the program at `ziel`, the first object named
+# NAME; its path goes to `objekt`. False when there is none.
+objekt=
+suchen() {
+    local schlange=("$1") pfad kind
+    objekt=
+    while [ ${#schlange[@]} -gt 0 ]; do
+        pfad=${schlange[0]}
+        schlange=("${schlange[@]:1}")
+        if [ "$(eigenschaft "$ziel" "$pfad" Name)" = "$2" ]; then
+            objekt=$pfad
+            return 0
+        fi
+        while read -r _ kind; do
+            if [ -n "$kind" ] && [ "$kind" != /org/a11y/atspi/null ]; then schlange+=("$kind"); fi
+        done < <(kinder "$ziel" "$pfad")
+    done
+    return 1
+}
