@@ -5,6 +5,7 @@
 
 #include "app/chancentabelle.h"
 #include "app/qt_deutsch.h"
+#include "app/qt_optionen.h"
 
 #include "core/faktoren.h"
 
@@ -32,29 +33,6 @@ struct EigeneOptionen {
                               QStringLiteral("faktor")};
 };
 
-// Qt 6.4's own options, which QGuiApplication, QApplication and the xcb platform take out of
-// the arguments, with "-" or "--"; hidden from the help. Only the look before QApplication
-// needs them, so that `-platform offscreen --version` answers and `-style fusion` plays.
-constexpr const char* qt_optionen_mit_wert[] = {"platform",
-                                                "platformpluginpath",
-                                                "platformtheme",
-                                                "plugin",
-                                                "qwindowgeometry",
-                                                "geometry",
-                                                "qwindowtitle",
-                                                "title",
-                                                "qwindowicon",
-                                                "icon",
-                                                "session",
-                                                "style",
-                                                "stylesheet",
-                                                "display",
-                                                "name",
-                                                "visual",
-                                                "qmljsdebugger"};
-constexpr const char* qt_optionen_ohne_wert[] = {"reverse", "testability", "widgetcount", "nograb",
-                                                 "dograb"};
-
 void optionen_anlegen(QCommandLineParser& parser, const EigeneOptionen& eigene, bool mit_qt) {
     // Qt's options are words after a single dash; ours stay "-h" and "--help".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -68,13 +46,12 @@ void optionen_anlegen(QCommandLineParser& parser, const EigeneOptionen& eigene, 
     parser.addOption(eigene.faktor);
     if (!mit_qt)
         return;
-    for (const char* name : qt_optionen_mit_wert) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("wert"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char* name : qt_optionen_ohne_wert) {
-        QCommandLineOption option(QString::fromLatin1(name));
+    // Qt's options, hidden from the help. Only the look before QApplication needs them, so
+    // that `-platform offscreen --version` answers and `-style fusion` plays.
+    for (const QtOption& qt : qt_optionen) {
+        QCommandLineOption option(QString::fromLatin1(qt.name));
+        if (qt.mit_wert)
+            option.setValueName(QStringLiteral("wert"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }

@@ -2,7 +2,6 @@
 
 #include "zahltexte.h"
 
-#include <algorithm>
 #include <utility>
 
 Spiel::Spiel(Spielansicht& ansicht, Zufallsquelle& quelle, Uhr& uhr, Statistikbuch& statistik,
@@ -90,19 +89,19 @@ void Spiel::wurf_ausfuehren() {
         ansicht_.statistik_zeigen();
 }
 
+// Plays what was decided, nothing more: each flashed field takes the owner the decision gave
+// it, and the counts shown at the end are the decision's. The window's events that run
+// while a field flashes cannot change the roll, which was decided before the first flash.
 bool Spiel::regionen_spielen(const Entscheidung& entscheidung) {
     struct Region {
         const Bereich& bereich;
-        Besitzer besitzer;
         Farbe farbe;
         std::string_view name; // lbl_gew while the region is claimed
         Anzeige zaehler;       // counts the fields claimed so far
     };
     const Region regionen[] = {
-        {entscheidung.spielerbereich, Besitzer::spieler, zustand_.farbe_spieler, "Spieler",
-         Anzeige::lbl_Spieler},
-        {entscheidung.wuerfelbereich, Besitzer::wuerfel, zustand_.farbe_wuerfel, "Würfel",
-         Anzeige::lbl_Wuerfel},
+        {entscheidung.spielerbereich, zustand_.farbe_spieler, "Spieler", Anzeige::lbl_Spieler},
+        {entscheidung.wuerfelbereich, zustand_.farbe_wuerfel, "Würfel", Anzeige::lbl_Wuerfel},
     };
     for (const Region& region : regionen) {
         zustand_.farbe_aktuell = region.farbe;
@@ -111,16 +110,12 @@ bool Spiel::regionen_spielen(const Entscheidung& entscheidung) {
             const int f = region.bereich.feld(n);
             if (!feld_blinken(f))
                 return false;
-            zustand_.spielfeld[static_cast<std::size_t>(f)] = region.besitzer;
+            const auto i = static_cast<std::size_t>(f);
+            zustand_.spielfeld[i] = entscheidung.spielfeld[i];
             ansicht_.anzeige_setzen(region.zaehler, dezimaltext(n + 1));
         }
     }
-
-    // The counts the board shows are those of the fields now owned.
-    const auto& feld = zustand_.spielfeld;
-    ansicht_.anzeige_setzen(Anzeige::lbl_Spieler,
-                            dezimaltext(std::count(feld.begin(), feld.end(), Besitzer::spieler)));
-    ansicht_.anzeige_setzen(Anzeige::lbl_Wuerfel,
-                            dezimaltext(std::count(feld.begin(), feld.end(), Besitzer::wuerfel)));
+    ansicht_.anzeige_setzen(Anzeige::lbl_Spieler, dezimaltext(entscheidung.felder_spieler));
+    ansicht_.anzeige_setzen(Anzeige::lbl_Wuerfel, dezimaltext(entscheidung.felder_wuerfel));
     return true;
 }

@@ -32,11 +32,15 @@ class Spiel {
     // The player clicked field i (0..80); ignored once a number is chosen or while a roll runs.
     void feld_waehlen(int i);
 
-    // One click on "Würfeln": a whole game, ending with the statistics window. Window events
-    // run while fields flash, so this may be re-entered; such calls are ignored. When the
-    // view says the program is ending, the roll stops at once and counts nothing.
+    // One click on "Würfeln": a whole game, ending with the statistics window. The roll is
+    // decided as soon as the dice are thrown, before the first flash; the flashes only play
+    // it. Window events run while fields flash, and some call in here: feld_waehlen and
+    // wurf_ausfuehren are ignored until the roll ends, faktor_setzen holds from the next
+    // roll. When the view says the program is ending, the roll stops at once and counts
+    // nothing.
     void wurf_ausfuehren();
 
+    // From the menu, at any time, also during a roll; it decides the next roll.
     void faktor_setzen(float faktor) { zustand_.faktor = faktor; }
 
     const Spielzustand& zustand() const { return zustand_; }

@@ -1,6 +1,6 @@
 // The game view: the only way the game core changes what the player sees. The main window
-// carries it out; tests record it. The view never calls back into the game while the game
-// calls it.
+// carries it out; tests record it. Only ereignisse_abarbeiten lets the window's events, and
+// with them calls into the game, run while the game calls the view (see Spiel).
 #pragma once
 
 #include "farbe.h"

@@ -7,10 +7,10 @@
 #                             failure or finding
 # Only the set-up changes the machine, by installing the Debian packages that are missing.
 # The rest of `testen` runs in a mount namespace of its own (bubblewrap), where /tmp, the
-# home folder and XDG_RUNTIME_DIR are empty and private and the checkout is bound back at
-# its own path; caches and the runtime folder point into build/umgebung. Whatever the tests
-# leave in the private folders fails the run, and nothing else on the machine can write
-# there. Where namespaces are forbidden, the tests run outside with TMPDIR and HOME in
+# home folder, XDG_RUNTIME_DIR and /dev/shm are empty and private and the checkout is bound
+# back at its own path; caches and the runtime folder point into build/umgebung. Whatever
+# the tests leave in the private folders fails the run, and nothing else on the machine can
+# write there. Where namespaces are forbidden, the tests run outside with TMPDIR and HOME in
 # build/umgebung too, and a listing of the real folders before and after is only a hint.
 set -euo pipefail
 
@@ -19,8 +19,7 @@ bau="$quelle/build"
 
 pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool
     x11-utils openbox procps clang clang-format libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
-    man-db at-spi2-core dbus-daemon libglib2.0-bin bubblewrap weston xwayland qt6-wayland
-    libxcb-damage0-dev)
+    man-db at-spi2-core dbus-daemon libglib2.0-bin bubblewrap weston xwayland qt6-wayland orca libxcb-damage0-dev)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -131,12 +130,12 @@ auflisten() {
 }
 
 # The folders the tests share with the rest of the machine, into `geteilt`: where a test
-# that ignores TMPDIR, HOME or XDG_RUNTIME_DIR would write. Not the root, nor one inside
-# the checkout.
+# that ignores TMPDIR, HOME or XDG_RUNTIME_DIR would write, and /dev/shm, where a test may
+# want a RAM file system. Not the root, nor one inside the checkout.
 geteilte_ordner() {
     local ordner
     geteilt=()
-    for ordner in /tmp "$HOME" "${XDG_RUNTIME_DIR:-}"; do
+    for ordner in /tmp "$HOME" "${XDG_RUNTIME_DIR:-}" /dev/shm; do
         if [ -n "$ordner" ] && [ -d "$ordner" ] && [ "$ordner" != / ] &&
             [[ $ordner/ != "$quelle"/* ]] && [[ " ${geteilt[*]} " != *" $ordner "* ]]; then
             geteilt+=("$ordner")
@@ -176,7 +175,7 @@ umgebung_einrichten() {
 }
 
 # veraendert: prints what differs between the listings `vorher` and `nachher` of the shared
-# folders (> new, < gone); false when something does.
+# folders (> new, < gone, the first 50); when nothing does, prints „unverändert“ and is false.
 veraendert() {
     auflisten "${geteilt[@]}" >"$umgebung/nachher"
     if diff -q "$umgebung/vorher" "$umgebung/nachher" >/dev/null; then

@@ -44,15 +44,15 @@ fokussierbar() { zustand_hat "$1" "$2" 11; }
 # LOG is its output, for the failure's message.
 ziel=
 wurzel=
+programme=
 anwendung_abwarten() {
-    local programme=
-    angemeldet() {
-        laeuft "$1" || fehler "das Programm endete: $(cat "$2")"
-        programme=$(kinder org.a11y.atspi.Registry /org/a11y/atspi/accessible/root || true)
-        [ -n "$programme" ]
-    }
     warten_bis 30 angemeldet "$@" || fehler "kein Programm am Vorlesebus: $(cat "$2")"
     read -r ziel wurzel <<<"$programme"
+}
+angemeldet() {
+    laeuft "$1" || fehler "das Programm endete: $(cat "$2")"
+    programme=$(kinder org.a11y.atspi.Registry /org/a11y/atspi/accessible/root || true)
+    [ -n "$programme" ]
 }
 
 # suchen PATH NAME: breadth first below PATH of the program at `ziel`, the first object named

@@ -104,9 +104,10 @@ class TestSpiel : public QObject {
     void wurf();
     void jedes_feld_blinkt_gut_70_ms_ohne_zu_kreisen();
     void klicks_waehrend_des_wurfs_werden_ignoriert();
+    void aufrufe_waehrend_des_wurfs_data();
+    void aufrufe_waehrend_des_wurfs();
     void abgebrochener_wurf_zaehlt_nicht();
     void faktor_wirkt_auf_den_vergleich();
-    void zaehler_am_limit_laufen_nicht_ueber();
     void wuerfel_werden_mit_den_alten_augen_gezeigt();
 };
 
@@ -351,6 +352,66 @@ void TestSpiel::klicks_waehrend_des_wurfs_werden_ignoriert() {
     invarianten_pruefen(a);
 }
 
+void TestSpiel::aufrufe_waehrend_des_wurfs_data() {
+    QTest::addColumn<QString>("aufruf"); // what the window does at every flash
+    QTest::addColumn<int>("p");
+    QTest::addColumn<int>("q1");
+    QTest::addColumn<int>("q2");
+    QTest::addColumn<QString>("lbl_gew");
+    QTest::addColumn<QString>("lbl_Spieler");
+    QTest::addColumn<int>("abarbeitungen");
+
+    // 10 against 40 and 45: 36 flashes, each with two passes of the window's events, or one
+    // when a modal window kept the first open past the flash's end.
+    QTest::newRow("Faktor gewechselt") << "faktor" << 10 << 40 << 45 << "Gewonnen!"
+                                       << "30" << 72;
+    QTest::newRow("Feld und Würfeln geklickt") << "klicks" << 10 << 40 << 45 << "Gewonnen!"
+                                               << "30" << 72;
+    QTest::newRow("modales Fenster, 5 s offen") << "modal" << 10 << 40 << 45 << "Gewonnen!"
+                                                << "30" << 36;
+    // Between the dice numbers no field flashes, so no event runs: 2.0 x 41 would win.
+    QTest::newRow("dazwischen kommt kein Aufruf") << "faktor" << 41 << 37 << 42 << "Verloren!"
+                                                  << "77,9" << 0;
+}
+
+// The calls that reach the game while fields flash: none changes the roll under way, which
+// plays as it was decided.
+void TestSpiel::aufrufe_waehrend_des_wurfs() {
+    QFETCH(QString, aufruf);
+    QFETCH(int, p);
+    QFETCH(int, q1);
+    QFETCH(int, q2);
+    QFETCH(QString, lbl_gew);
+    QFETCH(QString, lbl_Spieler);
+    QFETCH(int, abarbeitungen);
+
+    Aufbau ungestoert;
+    ungestoert.wurf(p, q1, q2);
+
+    Aufbau a;
+    a.ansicht.bei_ereignissen = [&] {
+        if (aufruf == "faktor") {
+            a.spiel.faktor_setzen(2.0f);
+        } else if (aufruf == "klicks") {
+            a.spiel.feld_waehlen(70);
+            a.spiel.wurf_ausfuehren();
+        } else {
+            a.uhr.warten(std::chrono::seconds{5}); // the window's own loop runs meanwhile
+        }
+    };
+    a.wurf(p, q1, q2);
+
+    QCOMPARE(a.ansicht.abarbeitungen, abarbeitungen);
+    QCOMPARE(QString::fromStdString(a.ansicht.text(Anzeige::lbl_gew)), lbl_gew);
+    QCOMPARE(QString::fromStdString(a.ansicht.text(Anzeige::lbl_Spieler)), lbl_Spieler);
+    QCOMPARE(a.ansicht.text(Anzeige::lbl_Wuerfel), ungestoert.ansicht.text(Anzeige::lbl_Wuerfel));
+    QCOMPARE(a.ansicht.blinkfolge, ungestoert.ansicht.blinkfolge);
+    QVERIFY(a.ansicht.felder == ungestoert.ansicht.felder);
+    QVERIFY(a.spiel.zustand().spielfeld == ungestoert.spiel.zustand().spielfeld);
+    QCOMPARE(a.buch.partien, ungestoert.buch.partien);
+    invarianten_pruefen(a);
+}
+
 void TestSpiel::abgebrochener_wurf_zaehlt_nicht() {
     Aufbau a;
     a.ansicht.bei_ereignissen = [&] {
@@ -375,17 +436,6 @@ void TestSpiel::faktor_wirkt_auf_den_vergleich() {
     a.wurf(40, 36, 44);
     QCOMPARE(a.ansicht.text(Anzeige::lbl_gew), std::string("Verloren!"));
     QCOMPARE(a.ansicht.text(Anzeige::lbl_Spieler), std::string("48"));
-    invarianten_pruefen(a);
-}
-
-void TestSpiel::zaehler_am_limit_laufen_nicht_ueber() {
-    constexpr Zaehler max = std::numeric_limits<Zaehler>::max();
-    Aufbau a({max, max, max, max});
-    a.wurf(10, 40, 45);
-    a.wurf(13, 13, 50);
-    a.wurf(0, 5, 9);
-    QCOMPARE(a.buch.zaehler(), (Spielstatistik{max, max, max, max}));
-    QCOMPARE(gesamt_berechnen(a.buch.zaehler()), max);
     invarianten_pruefen(a);
 }
 

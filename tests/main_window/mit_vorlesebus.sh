@@ -63,6 +63,9 @@ fi
 export XDG_RUNTIME_DIR="$arbeit/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The session's GSettings in memory: the accessibility bus records there that a screen reader
+# runs, which would otherwise go into the user's dconf database.
+export GSETTINGS_BACKEND=memory
 unset QT_SCALE_FACTOR
 
 # A background child of a shell without job control leads no process group, so setsid makes

@@ -6,13 +6,19 @@
 # of its own; its speech goes nowhere but its debug log, whose SPEECH OUTPUT lines are
 # checked and printed. Runs inside mit_vorlesebus.sh:
 #   mit_vorlesebus.sh orca_sprechen.sh PATH_TO_DORVAK
-# Exit status 77 (skipped) when Orca, openbox, xdotool or xprop are missing.
+# Exit status 77 (skipped) when Orca, openbox, xdotool or xprop are missing, or Orca already
+# runs for this user.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/fenster.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/vorlesebus.sh"
 
 programm=$(realpath "$1")
 benoetigt orca openbox xdotool xprop
+# Orca starts no second copy for the same user, in whatever session the first one runs.
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "Orca läuft schon für diesen Benutzer und startet kein zweites Mal, Test übersprungen"
+    exit 77
+fi
 
 arbeitsordner_anlegen
 leser=
@@ -27,6 +33,8 @@ trap aufraeumen EXIT
 export HOME="$arbeit/heim" XDG_CONFIG_HOME="$arbeit/heim/konfiguration"
 export XDG_DATA_HOME="$arbeit/heim/daten" XDG_CACHE_HOME="$arbeit/heim/cache"
 export GSETTINGS_BACKEND=memory
+# Orca's own words (roles, messages) in English, as the checks below expect them.
+export LC_ALL=C.UTF-8
 mkdir -p "$HOME" "$arbeit/orca"
 # No speech server: Orca blocks in speech-dispatcher where there is no sound device, and
 # while it blocks it answers no key event (Qt then logs QSpiApplication::keyEventError
@@ -81,34 +89,38 @@ schritt() {
     gesagt | tail -n +$((vorher + 1)) | sed 's/^/  SPEECH OUTPUT: /'
 }
 
-# zeile KEY: presses KEY, a flat review key, and waits for Orca to read a line; prints it and
-# keeps it in `zeilen`.
+# zeile KEY: presses KEY, a flat review key, and waits until Orca has handled it, which its
+# log marks with "^^^^^ CONSUME ATSPI_KEY_PRESSED_EVENT: 'KEY'"; by then it has said the line.
+# Prints the line and adds it to `zeilen`; false when Orca said nothing, past the first or
+# the last line.
 zeilen=
 zeile() {
-    local vorher
+    local vorher erledigt gesagt_jetzt
     vorher=$(gesagt | wc -l)
+    erledigt=$(behandelt "$1")
     xdotool key "$1"
-    warten_bis 60 folgt "$vorher" . || fehler "Orca sagt nichts nach $1"
+    warten_bis 60 mehr_behandelt "$1" "$erledigt" || fehler "Orca behandelt $1 nicht"
+    gesagt_jetzt=$(gesagt | tail -n +$((vorher + 1)))
+    [ -n "$gesagt_jetzt" ] || return 1
     echo "[$1]"
-    gesagt | tail -n +$((vorher + 1)) | sed 's/^/  SPEECH OUTPUT: /'
-    zeilen+=$(gesagt | tail -n +$((vorher + 1)))$'\n'
+    sed 's/^/  SPEECH OUTPUT: /' <<<"$gesagt_jetzt"
+    zeilen+=$gesagt_jetzt$'\n'
 }
+behandelt() { grep -cF "^^^^^ CONSUME ATSPI_KEY_PRESSED_EVENT: '$1'" "$protokoll" || true; }
+mehr_behandelt() { [ "$(behandelt "$1")" -gt "$2" ]; }
 
 # fenster_lesen: the active window line by line by flat review: the line of the focus, the
-# lines above it up to the top, then every line below the top. Orca is silent past the
-# last line, so how many there are is taken from its log ("Zones clustered into 8 lines",
-# "On line 7"). All it read is in `zeilen`.
+# lines above it up to the first, then every line below that down to the last. At most 40
+# each way, against a window that never ends. All Orca read is in `zeilen`.
 fenster_lesen() {
-    local anzahl auf i
+    local i
     zeilen=
-    zeile KP_Up
-    anzahl=$(sed -n 's/^.*FLAT REVIEW: Zones clustered into \([0-9]\+\) lines$/\1/p' "$protokoll" | tail -n 1)
-    auf=$(sed -n 's/^.*FLAT REVIEW: On line \([0-9]\+\),.*$/\1/p' "$protokoll" | tail -n 1)
-    [[ $anzahl =~ ^[0-9]+$ && $auf =~ ^[0-9]+$ ]] || fehler "Orcas Protokoll nennt die Zeilen nicht"
-    for ((i = 0; i < auf; i++)); do zeile KP_Home; done
-    for ((i = 1; i < anzahl; i++)); do zeile KP_Page_Up; done
+    zeile KP_Up || fehler "Orca liest die Zeile des Fokus nicht"
+    for ((i = 0; i < 40; i++)); do zeile KP_Home || break; done
+    ((i < 40)) || fehler "mehr als 40 Zeilen über dem Fokus"
+    for ((i = 0; i < 40; i++)); do zeile KP_Page_Up || return 0; done
+    fehler "mehr als 40 Zeilen unter der ersten"
 }
-
 # gelesen PATTERN WHAT: a line read by fenster_lesen matches PATTERN.
 gelesen() { grep -qE -- "$1" <<<"$zeilen" || fehler "Orca liest $2 nicht: keine Zeile „$1“"; }
 
@@ -137,12 +149,17 @@ gelesen 'Spiele: 1( |$)' 'die Zeile „Spiele“ der Statistik'
 # Back in the main window: the result and the dice by flat review.
 schritt Escape '^Würfeln push button\.$'
 fenster_lesen
-gelesen 'Spielstand: (Gewonnen|Verloren|Remis)!' 'das Ergebnis'
+# Orca leaves the exclamation mark out now and then.
+gelesen 'Spielstand: (Gewonnen|Verloren|Remis)' 'das Ergebnis'
 gelesen 'Würfel: [1-9], [1-9], [1-9]' 'die Würfel'
 # A page: the rules, from the menu entry, which Orca reads as it opens the page. The page
 # draws its text, and so offers a screen reader nothing but its window title, which flat
 # review reads.
 schritt alt+r '^Regeln\.$'
+# Flat review reads the window Orca takes as active: not before it has taken the page's
+# activation from its queue.
+seite_aktiv() { grep -q 'Dequeued window:activate \[dialog | Form1\]' "$protokoll"; }
+warten_bis 60 seite_aktiv || fehler "Orca bemerkt die Seite „Regeln“ nicht"
 fenster_lesen
 gelesen '^Form1$' 'die Seite „Regeln“'
-echo "OK: $(orca --version) las Feld, „Würfeln“, Statistik, Ergebnis, Würfel und die Seite „Regeln“"
+echo "OK: Orca $(orca --version) las Feld, „Würfeln“, Statistik, Ergebnis, Würfel und die Seite „Regeln“"

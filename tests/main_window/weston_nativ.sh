@@ -43,7 +43,8 @@ gezeigt() {
     laeuft "$spiel" || fehler "das Programm endete: $(ausgabe)"
     awk -v titel="$1" '
         match($0, /get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)/) {
-            split(substr($0, RSTART, RLENGTH), t, /[@,)]/); flaeche[t[2]] = t[4]; next }
+            split(substr($0, RSTART, RLENGTH), t, /[@,)]/)
+            flaeche[t[2]] = t[4]; delete gesucht[t[2]]; delete bestaetigt[t[4]]; next }
         match($0, /xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+\)/) {
             split(substr($0, RSTART, RLENGTH), t, /[@.)]/); oben[t[4]] = t[2]; next }
         match($0, /xdg_toplevel@[0-9]+\.set_title\(/) {
@@ -71,13 +72,15 @@ warten_bis 30 gewaehlt || fehler "Feld 40 nach dem Drücken: „$(eigenschaft "$
 suchen "$wurzel" Würfeln || fehler "kein Knopf „Würfeln“ am Vorlesebus"
 aufruf "$ziel" "$objekt" org.a11y.atspi.Action.DoAction 0 >/dev/null
 
-# The roll ends with the statistics window, a further top-level window of the program. Once
-# closed it stays in the tree, hidden: only a showing one counts.
+# The roll ends with the statistics window, a further top-level window of the program, whose
+# path goes to `statistik_pfad`. Once closed it stays in the tree, hidden: only a showing one
+# counts.
+statistik_pfad=
 statistik_fenster() {
     local kind
     while read -r _ kind; do
         if [ "$(eigenschaft "$ziel" "$kind" Name)" = Statistik ] && zustand_hat "$ziel" "$kind" 25; then
-            statistik=$kind
+            statistik_pfad=$kind
             return 0
         fi
     done < <(kinder "$ziel" "$wurzel")
@@ -85,7 +88,7 @@ statistik_fenster() {
 }
 statistik_da() { laeuft "$spiel" && statistik_fenster && gezeigt Statistik; }
 warten_bis 60 statistik_da || fehler "kein Fenster „Statistik“ nach dem Wurf: $(tail -n 40 "$spiel_ausgabe")"
-suchen "$statistik" OK || fehler "kein „OK“ im Fenster „Statistik“"
+suchen "$statistik_pfad" OK || fehler "kein „OK“ im Fenster „Statistik“"
 aufruf "$ziel" "$objekt" org.a11y.atspi.Action.DoAction 0 >/dev/null
 statistik_zu() { ! statistik_fenster; }
 warten_bis 30 statistik_zu || fehler "das Fenster „Statistik“ bleibt nach „OK“ offen"

@@ -80,6 +80,8 @@ class TestStatistikdatei : public QObject {
     void an_ort_und_stelle_mit_alten_rechten();
     void fifo_wird_nie_geoeffnet_data();
     void fifo_wird_nie_geoeffnet();
+    void zaehler_am_limit_laufen_nicht_ueber_data();
+    void zaehler_am_limit_laufen_nicht_ueber();
 
   private:
     QString pfad() const { return ordner_->filePath("Dorvak_.dat"); }
@@ -380,6 +382,57 @@ void TestStatistikdatei::fifo_wird_nie_geoeffnet() {
     QCOMPARE(fehler, EAGAIN);
     QCOMPARE(QString::fromStdString(statistik.ladebericht().aufbewahrt.string()), pfad() + ".alt");
     QCOMPARE(inhalt_von(pfad()), text_von({1, 0, 0, 1}));
+}
+
+void TestStatistikdatei::zaehler_am_limit_laufen_nicht_ueber_data() {
+    // Steps as in zwei_kopien: copy A or B, then g/v/r.
+    QTest::addColumn<QByteArray>("vorher");
+    QTest::addColumn<QString>("schritte");
+    QTest::addColumn<QByteArray>("nachher");
+
+    // 9223372036854775807 is the largest counter.
+    QTest::newRow("alle am Limit, je ein Spiel")
+        << QByteArray("9223372036854775807\r\n9223372036854775807\r\n"
+                      "9223372036854775807\r\n9223372036854775807\r\n")
+        << "Ag Av Ar"
+        << QByteArray("9223372036854775807\r\n9223372036854775807\r\n"
+                      "9223372036854775807\r\n9223372036854775807\r\n");
+    QTest::newRow("eins unter dem Limit, zwei Siege")
+        << QByteArray("9223372036854775806\r\n0\r\n0\r\n9223372036854775806\r\n") << "Ag Ag"
+        << QByteArray("9223372036854775807\r\n0\r\n0\r\n9223372036854775807\r\n");
+    QTest::newRow("nur die Summe am Limit")
+        << QByteArray("9223372036854775000\r\n1000\r\n0\r\n9223372036854775807\r\n") << "Ar"
+        << QByteArray("9223372036854775000\r\n1000\r\n1\r\n9223372036854775807\r\n");
+    // B's game meets the file A has just brought to the limit: the sum of file and journal.
+    QTest::newRow("zweite Kopie addiert am Limit")
+        << QByteArray("9223372036854775806\r\n0\r\n0\r\n9223372036854775806\r\n") << "Ag Bg"
+        << QByteArray("9223372036854775807\r\n0\r\n0\r\n9223372036854775807\r\n");
+}
+
+// Counters from an edited file may stand at the type's limit: counting and adding the journal
+// to the file hold there instead of wrapping round to negative counts.
+void TestStatistikdatei::zaehler_am_limit_laufen_nicht_ueber() {
+    QFETCH(QByteArray, vorher);
+    QFETCH(QString, schritte);
+    QFETCH(QByteArray, nachher);
+    QVERIFY(datei_anlegen(pfad(), vorher));
+
+    std::map<QChar, Statistikdatei> kopien;
+    kopien.try_emplace(u'A', datei());
+    kopien.try_emplace(u'B', datei());
+    for (auto& [name, kopie] : kopien) {
+        QVERIFY(!kopie.laden());
+        QVERIFY(!kopie.ladebericht().etwas_zu_sagen());
+    }
+    const std::map<QChar, Ergebnis> ergebnisse{
+        {u'g', Ergebnis::gewonnen}, {u'v', Ergebnis::verloren}, {u'r', Ergebnis::remis}};
+    for (const QString& schritt : schritte.split(u' ')) {
+        Statistikdatei& kopie = kopien.at(schritt.at(0));
+        kopie.partie_zaehlen(ergebnisse.at(schritt.at(1)));
+        QVERIFY(!kopie.speicherfehler());
+    }
+    QCOMPARE(inhalt_von(pfad()), nachher);
+    QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
 }
 
 QTEST_GUILESS_MAIN(TestStatistikdatei)

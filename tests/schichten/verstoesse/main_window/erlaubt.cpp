@@ -1,3 +1,9 @@
-// The main window may use the core: not a violation.
+// Includes the main window may make: not violations.
 #include "core/spiel.h"
-#include "zahlenfeld.h"
+#include "fenster.h"
+#include "fensterbasis/qfarbe.h"
+#include "stats/fenster/fenster.h"
+
+#include <QString>
+
+#include <vector>

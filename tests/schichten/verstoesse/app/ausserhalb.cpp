@@ -1,0 +1,2 @@
+// The program reaches a file in no layer.
+#include "werkzeug/hilfe.h"

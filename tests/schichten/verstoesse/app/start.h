@@ -1,0 +1,4 @@
+// A header of the top layer.
+#pragma once
+
+int start();

@@ -1,0 +1,4 @@
+// The core includes its own header and the standard library: not violations.
+#include "spiel.h"
+
+#include <vector>

@@ -1,0 +1,4 @@
+// A header of the core that a window header builds on.
+#pragma once
+
+struct Farbe {};

@@ -1,0 +1,2 @@
+// A core source in a subfolder reaches the main window.
+#include <main_window/fenster.h>

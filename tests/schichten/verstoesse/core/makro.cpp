@@ -1,0 +1,3 @@
+// The core reaches the file store through a macro.
+#define KOPF "stats/datei/statistikdatei.h"
+#include KOPF

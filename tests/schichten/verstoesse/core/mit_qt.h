@@ -1,4 +1,0 @@
-// A core header that brings Qt in.
-#pragma once
-
-#include <QString>

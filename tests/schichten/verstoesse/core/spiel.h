@@ -1,0 +1,4 @@
+// A header of the core.
+#pragma once
+
+int spiel();

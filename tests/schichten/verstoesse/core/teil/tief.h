@@ -1,0 +1,4 @@
+// A core header in a subfolder.
+#pragma once
+
+int tief();

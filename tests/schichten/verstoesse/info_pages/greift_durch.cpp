@@ -1,2 +1,0 @@
-// A page that reaches into the game core, which its layer may not use.
-#include "core/spiel.h"

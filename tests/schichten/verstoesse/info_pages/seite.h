@@ -1,0 +1,4 @@
+// A header of the pages.
+#pragma once
+
+int seite();

@@ -1,0 +1,2 @@
+// The pages reach a core header in a subfolder.
+#include "core/teil/tief.h"

@@ -1,0 +1,4 @@
+// A header of the main window.
+#pragma once
+
+int hauptfenster();

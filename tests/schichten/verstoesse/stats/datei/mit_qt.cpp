@@ -1,0 +1,2 @@
+// The file store brings Qt in.
+#include <QString>

@@ -1,0 +1,4 @@
+// A header of the file store.
+#pragma once
+
+int statistikdatei();

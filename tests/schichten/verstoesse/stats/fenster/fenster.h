@@ -1,0 +1,4 @@
+// A header of the statistics window.
+#pragma once
+
+int statistikfenster();

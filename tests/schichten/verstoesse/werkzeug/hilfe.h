@@ -1,0 +1,4 @@
+// A header in no layer.
+#pragma once
+
+int hilfe();
