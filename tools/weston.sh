@@ -48,6 +48,25 @@ weston_bereit() {
         { [ -z "$2" ] || grep -q 'xserver listening on display :[0-9]\+$' "$1/weston.log"; }
 }
 
+# weston_test_anlegen [--xwayland]: for a test of the program under Weston (the script sources
+# fenster.sh too): skips with status 77 without Qt's Wayland plugin, which leaves Qt nothing but
+# X and the test nothing to prove; otherwise makes the work folder `arbeit` and starts Weston
+# in it. When the script ends, the game and Weston end before the folder is removed.
+weston_test_anlegen() {
+    if [ ! -e "$(qtpaths6 --query QT_INSTALL_PLUGINS)/platforms/libqwayland-generic.so" ]; then
+        echo "Qts Wayland-Plugin (qt6-wayland) fehlt, Test übersprungen"
+        exit 77
+    fi
+    arbeitsordner_anlegen
+    trap weston_test_aufraeumen EXIT
+    weston_starten "$arbeit" "$@"
+}
+weston_test_aufraeumen() {
+    spiel_abbrechen
+    weston_beenden
+    arbeitsordner_aufraeumen
+}
+
 # weston_beenden: stops Weston and its clients, if it runs.
 weston_beenden() {
     if [ -n "$kompositor" ]; then

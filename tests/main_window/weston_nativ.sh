@@ -14,20 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/vorlesebus.sh"
 programm=$(realpath "$1")
 app_id=$(basename "$2" .desktop)
 benoetigt weston qtpaths6
-if [ ! -e "$(qtpaths6 --query QT_INSTALL_PLUGINS)/platforms/libqwayland-generic.so" ]; then
-    echo "Qts Wayland-Plugin (qt6-wayland) fehlt, Test übersprungen"
-    exit 77
-fi
-
-arbeitsordner_anlegen
-aufraeumen() {
-    spiel_abbrechen
-    weston_beenden
-    arbeitsordner_aufraeumen
-}
-trap aufraeumen EXIT
-
-weston_starten "$arbeit"
+weston_test_anlegen
 spielordner="$arbeit/spiel"
 mkdir "$spielordner"
 spiel_ausgabe="$arbeit/ausgabe.log"

@@ -11,21 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/weston.sh"
 
 programm=$(realpath "$1")
 benoetigt weston Xwayland xdotool xprop qtpaths6
-# Without the plugin Qt could take nothing but X, and the test would prove nothing.
-if [ ! -e "$(qtpaths6 --query QT_INSTALL_PLUGINS)/platforms/libqwayland-generic.so" ]; then
-    echo "Qts Wayland-Plugin (qt6-wayland) fehlt, Test übersprungen"
-    exit 77
-fi
-
-arbeitsordner_anlegen
-aufraeumen() {
-    spiel_abbrechen
-    weston_beenden
-    arbeitsordner_aufraeumen
-}
-trap aufraeumen EXIT
-
-weston_starten "$arbeit" --xwayland
+weston_test_anlegen --xwayland
 export XDG_SESSION_TYPE=wayland
 # A client that speaks Wayland logs every request here; the game must send none.
 export WAYLAND_DEBUG=client
