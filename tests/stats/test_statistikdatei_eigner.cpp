@@ -562,8 +562,7 @@ void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
     QVERIFY(!statistik.speicherfehler());
 
     QCOMPARE(QFileInfo(pfad()).symLinkTarget(), QFileInfo(ziel).absoluteFilePath());
-    QCOMPARE(QFile::decodeName(::realpath(QFile::encodeName(pfad()).constData(), nullptr)),
-             QFileInfo(ziel).canonicalFilePath());
+    QCOMPARE(QFileInfo(pfad()).canonicalFilePath(), QFileInfo(ziel).canonicalFilePath());
     QCOMPARE(inhalt_von(ziel),
              ziel_fehlt ? QByteArray("0\r\n1\r\n0\r\n1\r\n") : QByteArray("3\r\n2\r\n0\r\n5\r\n"));
     if (!ziel_fehlt)
