@@ -13,6 +13,9 @@ bau=$(realpath "$1")
 hier=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 ausgabe="$bau/paket"
 arbeitsordner_anlegen
+# cpack and lintian leave temporary files behind (lintian's ELF index): here they go with
+# the work folder.
+export TMPDIR="$arbeit"
 
 rm -rf "$ausgabe"
 cpack --config "$bau/CPackConfig.cmake" -G DEB -B "$ausgabe" >"$arbeit/cpack.log" ||

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <limits>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +90,14 @@ class Pruefling {
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
         umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (als_niemand) {
+            // Qt wants a runtime folder of the user's own; without one it makes
+            // /tmp/runtime-nobody and leaves it there.
+            laufzeit_.emplace();
+            const QByteArray laufzeit = QFile::encodeName(laufzeit_->path());
+            if (::chown(laufzeit.constData(), niemand, niemand) == 0)
+                umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit_->path());
+        }
         prozess.setProcessEnvironment(umgebung);
         prozess.setChildProcessModifier([ignoriert] {
             for (const int nummer : {SIGTERM, SIGHUP, SIGINT})
@@ -148,6 +157,7 @@ class Pruefling {
 
   private:
     QElapsedTimer seit_start_;
+    std::optional<QTemporaryDir> laufzeit_;
 };
 
 Zaehlerwerte zahlen_aus(const QStringList& woerter) {
