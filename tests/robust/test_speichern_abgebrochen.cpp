@@ -34,13 +34,9 @@
 
 namespace {
 
-// Under the sanitizers every start of the saver costs a tenth of a second: fewer kills there,
-// where the point is what the sanitizers see, not how many moments the kills hit.
-#ifdef UNTER_SANITIZERN
-constexpr int abbrueche = 150;
-#else
+// As many kills under the sanitizers as without: with 150 there, a run once had none hit a
+// save midway, and the test could not tell that it had tried what it is for.
 constexpr int abbrueche = 500;
-#endif
 
 // DORVAK_SAAT replays a run; without it the clock decides.
 std::uint64_t saat() {
