@@ -11,6 +11,7 @@
 // on xcb), which pulls the ratios towards 1: on an X server bench_start_aussen measures
 // from outside; here stay offscreen and the instruction counts.
 #include "paare.h"
+#include "startaufruf.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -29,10 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void abbrechen(const std::string& text) {
-    std::fprintf(stderr, "bench_start: %s\n", text.c_str());
-    std::exit(1);
-}
+using bench::abbrechen;
 
 struct Start {
     double ms = 0;      // from before the fork to the end of the first paint
@@ -133,36 +131,13 @@ Start starten(const Aufruf& aufruf, const fs::path& ordner, bool callgrind) {
     return start;
 }
 
-int zahl_lesen(const char* text) {
-    int wert = 0;
-    if (std::sscanf(text, "%d", &wert) != 1 || wert < 0)
-        abbrechen(std::string("keine Anzahl: ") + text);
-    return wert;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    int laeufe = 40, laeufe_callgrind = 0;
-    std::error_code fehler;
-    const fs::path hier = fs::read_symlink("/proc/self/exe", fehler).parent_path();
-    if (fehler)
-        abbrechen("/proc/self/exe: " + fehler.message());
-    // The program as it is installed: the build's own dorvak, with its real main().
-    fs::path dorvak = hier.parent_path() / "app" / "dorvak";
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc)
-            abbrechen("Aufruf: bench_start [--laeufe N] [--callgrind N] [--dorvak PROGRAMM]");
-        if (option == "--laeufe")
-            laeufe = zahl_lesen(argv[++i]);
-        else if (option == "--callgrind")
-            laeufe_callgrind = zahl_lesen(argv[++i]);
-        else if (option == "--dorvak")
-            dorvak = fs::absolute(argv[++i]);
-        else
-            abbrechen("unbekannte Option " + option);
-    }
+    const bench::Startaufruf aufruf = bench::startaufruf_lesen(argc, argv, "bench_start", true, 0);
+    const int laeufe = aufruf.laeufe, laeufe_callgrind = aufruf.laeufe_callgrind;
+    const fs::path& hier = aufruf.hier;
+    const fs::path& dorvak = aufruf.dorvak;
     const char* plattform = std::getenv("QT_QPA_PLATFORM");
     const std::string name = plattform && *plattform ? plattform : "Standard";
 
@@ -172,15 +147,7 @@ int main(int argc, char* argv[]) {
             umgebung.emplace_back(*eintrag);
     umgebung.push_back("LD_PRELOAD=" + (hier / "libbench_erstes_bild.so").string());
 
-    // The game keeps its statistics file in its working folder; it never writes it here,
-    // since it ends at its first paint. In TMPDIR, as every temporary folder of the tests.
-    std::error_code fehler_tmp;
-    std::string vorlage = (fs::temp_directory_path(fehler_tmp) / "dorvak-bench-XXXXXX").string();
-    if (fehler_tmp)
-        abbrechen("kein temporärer Ordner: " + fehler_tmp.message());
-    if (!mkdtemp(vorlage.data()))
-        abbrechen(std::string("mkdtemp: ") + std::strerror(errno));
-    const fs::path ordner = vorlage;
+    const fs::path ordner = bench::arbeitsordner_anlegen();
 
     // One start of each first, not counted: it fills the file system's and the font
     // cache, and the game's tells the size the minimal window takes.
@@ -217,7 +184,7 @@ int main(int argc, char* argv[]) {
                      name.c_str(), d.befehle, m.befehle);
         befehle.dazu(d.befehle / 1e6, m.befehle / 1e6);
     }
-    fs::remove_all(ordner, fehler);
+    bench::arbeitsordner_entfernen(ordner);
 
     const std::string fenster =
         ", minimales Fenster " + std::to_string(erster.breite) + "×" + std::to_string(erster.hoehe);

@@ -11,6 +11,7 @@
 // the maps from the root window) and without other clients creating windows. Each figure
 // is the median of the per-pair ratios, with its distribution-free 95 % confidence interval.
 #include "paare.h"
+#include "startaufruf.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -37,10 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void abbrechen(const std::string& text) {
-    std::fprintf(stderr, "bench_start_aussen: %s\n", text.c_str());
-    std::exit(1);
-}
+using bench::abbrechen;
 
 // Only a guard against a program that never draws; a start takes a fraction of a second.
 constexpr auto frist = std::chrono::seconds(60);
@@ -254,46 +252,18 @@ class Beobachter {
     std::pair<int, int> groesse_;
 };
 
-int zahl_lesen(const char* text) {
-    int wert = 0;
-    if (std::sscanf(text, "%d", &wert) != 1 || wert < 1)
-        abbrechen(std::string("keine Anzahl: ") + text);
-    return wert;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    int laeufe = 40;
-    std::error_code fehler;
-    const fs::path hier = fs::read_symlink("/proc/self/exe", fehler).parent_path();
-    if (fehler)
-        abbrechen("/proc/self/exe: " + fehler.message());
-    // The program as it is installed: the build's own dorvak, with its real main().
-    fs::path dorvak = hier.parent_path() / "app" / "dorvak";
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc)
-            abbrechen("Aufruf: bench_start_aussen [--laeufe N] [--dorvak PROGRAMM]");
-        if (option == "--laeufe")
-            laeufe = zahl_lesen(argv[++i]);
-        else if (option == "--dorvak")
-            dorvak = fs::absolute(argv[++i]);
-        else
-            abbrechen("unbekannte Option " + option);
-    }
+    const bench::Startaufruf aufruf =
+        bench::startaufruf_lesen(argc, argv, "bench_start_aussen", false, 1);
+    const int laeufe = aufruf.laeufe;
+    const fs::path& hier = aufruf.hier;
+    const fs::path& dorvak = aufruf.dorvak;
     const char* plattform = std::getenv("QT_QPA_PLATFORM");
     if (plattform && *plattform && std::string_view(plattform) != "xcb")
         abbrechen("misst nur auf xcb, nicht auf " + std::string(plattform));
-
-    // The game keeps its statistics file in its working folder; killed at its first frame,
-    // it never writes it.
-    std::string vorlage = (fs::temp_directory_path(fehler) / "dorvak-bench-XXXXXX").string();
-    if (fehler)
-        abbrechen("kein temporärer Ordner: " + fehler.message());
-    if (!mkdtemp(vorlage.data()))
-        abbrechen(std::string("mkdtemp: ") + std::strerror(errno));
-    const fs::path ordner = vorlage;
+    const fs::path ordner = bench::arbeitsordner_anlegen();
 
     Beobachter beobachter;
     // The reference takes the size of the game's window, as the map told it.
@@ -326,7 +296,7 @@ int main(int argc, char* argv[]) {
         cpu.dazu(d.cpu_ms, m.cpu_ms);
         speicher.dazu(d.hwm_mib, m.hwm_mib);
     }
-    fs::remove_all(ordner, fehler);
+    bench::arbeitsordner_entfernen(ordner);
 
     const std::string fenster =
         ", minimales Fenster " + std::to_string(breite) + "×" + std::to_string(hoehe);

@@ -4,6 +4,7 @@
 // played in the other copy after that always survives, and a game still waiting for the lock
 // when the reset landed counts after it. A „Löschen“ given up keeps every count.
 #include "tests/stuetze/fremde_sperre.h"
+#include "tests/stuetze/rohr.h"
 #include "tests/stuetze/testdateien.h"
 
 #include "stats/datei/statistikdatei.h"
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,34 +28,6 @@ struct Antwort {
     Zaehler gesamt = -1;
     std::int32_t wartet = 0;
 };
-
-bool ganz_lesen(int fd, void* daten, std::size_t laenge) {
-    auto* bytes = static_cast<char*>(daten);
-    while (laenge > 0) {
-        const ssize_t n = ::read(fd, bytes, laenge);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        laenge -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool ganz_schreiben(int fd, const void* daten, std::size_t laenge) {
-    const auto* bytes = static_cast<const char*>(daten);
-    while (laenge > 0) {
-        const ssize_t n = ::write(fd, bytes, laenge);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        laenge -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // A copy of the game without windows: it reads one command at a time (L „Löschen“, g a game
 // won, S the retry the window's timer makes, A „Aufgeben“, E the end) and answers each; Q

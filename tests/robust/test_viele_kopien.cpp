@@ -7,13 +7,13 @@
 // after the "Löschen". A lost or doubled increment breaks one of the runs.
 #include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
+#include "tests/stuetze/rohr.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <random>
 #include <vector>
 
@@ -35,20 +35,6 @@ struct Bericht {
     Spielstatistik danach;
 };
 
-bool alles_schreiben(int fd, const void* daten, std::size_t laenge) {
-    const auto* bytes = static_cast<const char*>(daten);
-    while (laenge > 0) {
-        const ssize_t n = ::write(fd, bytes, laenge);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        laenge -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The child's whole life: no Qt, only the store, then _exit.
 [[noreturn]] void kopie_spielen(const std::filesystem::path& pfad, int rohr, unsigned saat,
                                 int loeschen_nach) {
@@ -62,14 +48,14 @@ bool alles_schreiben(int fd, const void* daten, std::size_t laenge) {
             if (statistik.wartet())
                 fehler = statistik.speichern(std::chrono::seconds{10});
             const Bericht bericht{3, fehler.value(), statistik.zaehler()};
-            gut = alles_schreiben(rohr, &bericht, sizeof bericht);
+            gut = ganz_schreiben(rohr, &bericht, sizeof bericht);
         }
         const auto art = static_cast<std::int32_t>(zufall() % 3);
         statistik.partie_zaehlen(static_cast<Ergebnis>(art));
         if (statistik.wartet())
             statistik.speichern(std::chrono::seconds{10});
         const Bericht bericht{art, statistik.speicherfehler().value(), statistik.zaehler()};
-        gut = gut && alles_schreiben(rohr, &bericht, sizeof bericht);
+        gut = gut && ganz_schreiben(rohr, &bericht, sizeof bericht);
     }
     ::_exit(gut ? 0 : 1);
 }
@@ -77,19 +63,9 @@ bool alles_schreiben(int fd, const void* daten, std::size_t laenge) {
 std::vector<Bericht> berichte_lesen(int rohr) {
     std::vector<Bericht> berichte;
     Bericht bericht{};
-    for (;;) {
-        std::size_t gelesen = 0;
-        while (gelesen < sizeof bericht) {
-            const ssize_t n =
-                ::read(rohr, reinterpret_cast<char*>(&bericht) + gelesen, sizeof bericht - gelesen);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return berichte;
-            gelesen += static_cast<std::size_t>(n);
-        }
+    while (ganz_lesen(rohr, &bericht, sizeof bericht))
         berichte.push_back(bericht);
-    }
+    return berichte;
 }
 
 // The totals of these reports, sorted, are exactly von + 1 … von + anzahl.

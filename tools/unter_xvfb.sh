@@ -3,7 +3,7 @@
 #   unter_xvfb.sh COMMAND [ARGUMENT...]
 # Exit status 77 (skipped) when Xvfb is missing.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 benoetigt Xvfb
 
 arbeit=$(mktemp -d)
