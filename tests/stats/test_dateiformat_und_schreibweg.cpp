@@ -4,6 +4,7 @@
 #include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/dateifaelle.h"
 #include "tests/stuetze/testdateien.h"
+#include "tests/stuetze/zaehlerausgabe.h"
 
 #include "stats/datei/dateisperre.h"
 #include "stats/datei/dateizugriff.h"
@@ -26,14 +27,6 @@ Q_DECLARE_METATYPE(std::errc)
 Q_DECLARE_METATYPE(Dateifall)
 Q_DECLARE_METATYPE(Eintrag)
 Q_DECLARE_METATYPE(std::optional<Eintrag>)
-
-char* toString(const Spielstatistik& s) {
-    return QTest::toString(QStringLiteral("{%1, %2, %3, %4}")
-                               .arg(s.gewonnene_partien)
-                               .arg(s.verlorene_partien)
-                               .arg(s.remis_partien)
-                               .arg(s.gesamte_partien));
-}
 
 namespace {
 

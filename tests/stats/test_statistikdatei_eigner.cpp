@@ -9,6 +9,7 @@
 #include "tests/stuetze/dateifaelle.h"
 #include "tests/stuetze/fremde_sperre.h"
 #include "tests/stuetze/testdateien.h"
+#include "tests/stuetze/zaehlerausgabe.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,14 +34,6 @@
 Q_DECLARE_METATYPE(Dateifall)
 Q_DECLARE_METATYPE(Spielstatistik)
 Q_DECLARE_METATYPE(Stoerung)
-
-char* toString(const Spielstatistik& s) {
-    return QTest::toString(QStringLiteral("{%1, %2, %3, %4}")
-                               .arg(s.gewonnene_partien)
-                               .arg(s.verlorene_partien)
-                               .arg(s.remis_partien)
-                               .arg(s.gesamte_partien));
-}
 
 namespace {
 
