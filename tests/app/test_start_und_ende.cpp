@@ -38,13 +38,6 @@ const QByteArray gespeichert = "3\r\n4\r\n5\r\n12\r\n";
 
 using Zaehlerwerte = QList<qint64>;
 
-QByteArray dateitext(const Zaehlerwerte& werte) {
-    QByteArray text;
-    for (const qint64 wert : werte)
-        text += QByteArray::number(wert) + "\r\n";
-    return text;
-}
-
 // What the file holds, or how it is not a regular file.
 QByteArray dateistand(const QString& pfad) {
     struct stat status {};
