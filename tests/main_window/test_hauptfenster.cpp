@@ -1,6 +1,7 @@
 // The main window as the player meets it: layout, clicks, pixels of the board, the emblem
 // and the dice, the factor menu, the flash's wait and every way of ending.
 #include "tests/stuetze/dateieintrag.h"
+#include "tests/stuetze/fremde_sperre.h"
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 #include "tests/stuetze/testdateien.h"
@@ -138,6 +139,7 @@ class TestHauptfenster : public QObject {
     void beenden_speichert();
     void beenden_schliesst_offene_fenster_neueste_zuerst();
     void beenden_mitten_im_wurf_zaehlt_nicht();
+    void gesperrte_datei_spaeter_gespeichert();
     void dateifehler_werden_gemeldet();
 
   private:
@@ -697,6 +699,26 @@ void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
     QCOMPARE(text("lbl_gew"), QStringLiteral("Spieler"));
     QCOMPARE(fenster.zaehler(), (Spielstatistik{3, 4, 5, 12}));
     QCOMPARE(dateiinhalt(tisch_->pfad()), gespeichert);
+}
+
+// Another program holds the file's lock as a game ends: the statistics window opens at once
+// with the game counted and no message, and the window's timer puts the game into the file
+// once the lock is free, long before the end.
+void TestHauptfenster::gesperrte_datei_spaeter_gespeichert() {
+    const QString pfad = QString::fromStdString(tisch_->pfad().string());
+    QVERIFY(datei_anlegen(pfad, "3\r\n4\r\n5\r\n12\r\n"));
+    frm_Dorvak& fenster = tisch_->oeffnen();
+    FremdeSperre andere(pfad);
+    QVERIFY(andere.halten());
+
+    spielen(10, 40, 45); // won; a message box in its way would go unanswered and fail it
+    QCOMPARE(fenster.zaehler(), (Spielstatistik{4, 4, 5, 13}));
+    QCOMPARE(dateiinhalt(tisch_->pfad()), QByteArray("3\r\n4\r\n5\r\n12\r\n"));
+
+    andere.freigeben();
+    QTRY_COMPARE_WITH_TIMEOUT(dateiinhalt(tisch_->pfad()), QByteArray("4\r\n4\r\n5\r\n13\r\n"),
+                              10000);
+    QVERIFY(fenster.isVisible());
 }
 
 void TestHauptfenster::dateifehler_werden_gemeldet() {
