@@ -2,14 +2,16 @@
 // real clock, driven from inside by a timer, reporting on stdout. Runs in the current
 // directory on its Dorvak_.dat.
 //   dorvak_pruefling ende ZUSTAND WEG
-//     reaches ZUSTAND (ruhe, wurf, statistik, regeln, meldung), prints BEREIT, then ends by
-//     WEG: menue ("&beenden"), schliessfeld (the window system's close), aussen (a signal
-//     the test sends); a roll from field 0 with dice 80 and 80 flashes 81 fields, 6 s
+//     reaches ZUSTAND (ruhe, wurf, statistik, regeln, meldung, partie), prints BEREIT, then
+//     ends by WEG: menue ("&beenden"), schliessfeld (the window system's close), aussen (a
+//     signal the test sends); a roll from field 0 with dice 80 and 80 flashes 81 fields, 6 s;
+//     partie is the statistics window after the game below, won at once
 //   dorvak_pruefling datei
 //     prints the counters, answers every message box, plays one game (field 30, dice 5
 //     and 36: won at once), reads the statistics window and ends by the menu
-// Lines: GEZEIGT (main window visible), BEREIT, ZAEHLER g v r s (held before the game),
-// MELDUNG s text (a message box, s = 1 when the main window was visible), STATISTIK g v r s
+// Lines: GEZEIGT (main window visible), BEREIT, SCHLIESST (the main window is asked to close),
+// ZAEHLER g v r s (held before the game), MELDUNG s text (a message box, s = 1 when the main
+// window was visible; with ende, only one the ending shows), STATISTIK g v r s
 // (the statistics window's counts), SPITZE_KIB n (peak resident memory once the loop ended).
 #include "app/start.h"
 #include "tests/stuetze/modal.h"
@@ -24,6 +26,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +34,7 @@
 
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -66,6 +70,7 @@ class Treiber : public QObject {
     Treiber(SkriptZufallsquelle& quelle, QStringList auftrag)
         : quelle_(quelle), auftrag_(std::move(auftrag)) {
         connect(&takt_, &QTimer::timeout, this, &Treiber::pruefen);
+        QCoreApplication::instance()->installEventFilter(this);
         takt_.start(10);
         // Answered even before the main window shows, so a box that comes too early is
         // reported.
@@ -73,6 +78,9 @@ class Treiber : public QObject {
             meldungen_.emplace(fuer<QMessageBox>([this](QMessageBox& box) { melden(box); }),
                                Modalantwort::Anzahl::alle);
     }
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private:
     // Pending events, such as the load warning a shown window posts, have run by then.
@@ -95,6 +103,8 @@ class Treiber : public QObject {
     QTimer takt_;
     std::optional<Modalantwort> meldungen_;
     bool gezeigt_ = false;
+    bool schliesst_ = false;
+    QPointer<QWidget> vor_dem_ende_; // the modal window open when the ending began
     int takte_ = 0;
     int schritt_ = 0;
 };
@@ -112,6 +122,14 @@ void Treiber::pruefen() {
         ende_pruefen(*fenster, modal);
     else if (!qobject_cast<QMessageBox*>(modal)) // a box waits for its answer
         datei_pruefen(*fenster, modal);
+}
+
+// Seen before the main window's own closeEvent, which saves and may wait for the lock.
+bool Treiber::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::Close && qobject_cast<frm_Dorvak*>(objekt) &&
+        !std::exchange(schliesst_, true))
+        zeile(QStringLiteral("SCHLIESST"));
+    return QObject::eventFilter(objekt, ereignis);
 }
 
 void Treiber::sichtbarkeit_melden(frm_Dorvak& fenster) {
@@ -137,8 +155,14 @@ void Treiber::ende_pruefen(frm_Dorvak& fenster, QWidget* modal) {
         zustand_herstellen(fenster);
     } else if (schritt_ == 1 && zustand_erreicht(fenster, modal)) {
         schritt_ = 2;
+        vor_dem_ende_ = modal;
         zeile(QStringLiteral("BEREIT"));
         beenden(fenster);
+    } else if (schritt_ == 2 && schliesst_ && qobject_cast<QMessageBox*>(modal) &&
+               modal != vor_dem_ende_) {
+        // The ending's message stays open for the test's next signal.
+        schritt_ = 3;
+        zeile(QStringLiteral("MELDUNG 1 ") + static_cast<QMessageBox*>(modal)->text().simplified());
     }
 }
 
@@ -147,6 +171,8 @@ void Treiber::zustand_herstellen(frm_Dorvak& fenster) {
     const QString zustand = auftrag_.value(1);
     if (zustand == QLatin1String("wurf"))
         QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 0, 80, 80); });
+    else if (zustand == QLatin1String("partie"))
+        QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 30, 5, 36); });
     else if (zustand == QLatin1String("statistik"))
         QTimer::singleShot(0, &kind<QAction>(fenster, "mnu_Statistik"), &QAction::trigger);
     else if (zustand == QLatin1String("regeln"))
@@ -160,6 +186,9 @@ bool Treiber::zustand_erreicht(frm_Dorvak& fenster, QWidget* modal) const {
                !kind<QLabel>(fenster, "lbl_Spieler").text().isEmpty();
     if (zustand == QLatin1String("statistik"))
         return dynamic_cast<frm_Statistik*>(modal) && modal->isVisible();
+    if (zustand == QLatin1String("partie"))
+        return dynamic_cast<frm_Statistik*>(modal) && modal->isVisible() &&
+               kind<QLabel>(fenster, "lbl_gew").text() == QLatin1String("Gewonnen!");
     if (zustand == QLatin1String("regeln"))
         return dynamic_cast<frm_Regeln*>(modal) && modal->isVisible();
     if (zustand == QLatin1String("meldung"))

@@ -2,6 +2,7 @@
 // statistics files that are not as the game writes them.
 #include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/dateifaelle.h"
+#include "tests/stuetze/fremde_sperre.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -176,6 +178,21 @@ Zaehlerwerte nach_einem_sieg(Zaehlerwerte z) {
     return z;
 }
 
+// Whether the process has the file open, by any descriptor, also one that only names it.
+bool haelt_offen(qint64 prozess, const QString& pfad) {
+    struct stat datei {};
+    if (::stat(QFile::encodeName(pfad).constData(), &datei) != 0)
+        return false;
+    const QDir deskriptoren(QStringLiteral("/proc/%1/fd").arg(prozess));
+    for (const QString& name : deskriptoren.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat offen {};
+        if (::stat(QFile::encodeName(deskriptoren.filePath(name)).constData(), &offen) == 0 &&
+            offen.st_dev == datei.st_dev && offen.st_ino == datei.st_ino)
+            return true;
+    }
+    return false;
+}
+
 QStringList uebrige_eintraege(const QString& ordner, const QStringList& erwartet) {
     QStringList uebrig = eintraege(ordner);
     for (const QString& name : erwartet)
@@ -203,38 +220,54 @@ void TestStartUndEnde::enden_data() {
     QTest::addColumn<int>("erst_ohne_wirkung"); // a signal the program must outlive first
     QTest::addColumn<int>("signalnummer");
     QTest::addColumn<int>("beim_start_ignoriert");
+    // Another program's lock on the file from before the start, for the state "partie": it
+    // "bleibt" to the end, or comes "frei" while the end waits for it.
+    QTest::addColumn<QString>("sperre");
 
     // The menu and the close box are out of reach while a modal window is open.
     for (const char* zustand : {"ruhe", "wurf"}) {
-        QTest::addRow("&beenden, %s", zustand) << zustand << "menue" << 0 << 0 << 0;
-        QTest::addRow("Schließfeld, %s", zustand) << zustand << "schliessfeld" << 0 << 0 << 0;
+        QTest::addRow("&beenden, %s", zustand) << zustand << "menue" << 0 << 0 << 0 << QString();
+        QTest::addRow("Schließfeld, %s", zustand)
+            << zustand << "schliessfeld" << 0 << 0 << 0 << QString();
     }
     const std::array<std::pair<const char*, int>, 4> signale{
         {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGKILL", SIGKILL}}};
     for (const char* zustand : {"ruhe", "wurf", "statistik", "regeln", "meldung"})
         for (const auto& [name, nummer] : signale)
-            QTest::addRow("%s, %s", name, zustand) << zustand << "aussen" << 0 << nummer << 0;
+            QTest::addRow("%s, %s", name, zustand)
+                << zustand << "aussen" << 0 << nummer << 0 << QString();
     // nohup starts a program with SIGHUP ignored; it must stay so.
     const char* nohup = "SIGHUP unter nohup, dann SIGTERM, wurf";
     QTest::newRow(nohup) << QStringLiteral("wurf") << QStringLiteral("aussen") << SIGHUP << SIGTERM
-                         << SIGHUP;
+                         << SIGHUP << QString();
     // A directory in the file's place, and nothing counted since the start: nothing is left
     // to save, so the first SIGTERM ends the game without a message and with status 0.
     const char* speicherfehler = "SIGTERM mit Verzeichnis an Stelle der Datei, nichts zu speichern";
     QTest::newRow(speicherfehler) << QStringLiteral("speicherfehler") << QStringLiteral("aussen")
-                                  << 0 << SIGTERM << 0;
+                                  << 0 << SIGTERM << 0 << QString();
+    // A game counted while another program holds the lock: the end waits for it, then tells
+    // that the game is not in the file and waits for the player; a second SIGTERM closes the
+    // message. A lock that comes free while the end waits lets the game in, and nothing is told.
+    QTest::newRow("SIGTERM bei gesperrter Datei: Meldung, dann noch einmal SIGTERM")
+        << QStringLiteral("partie") << QStringLiteral("aussen") << SIGTERM << SIGTERM << 0
+        << QStringLiteral("bleibt");
+    QTest::newRow("SIGTERM bei gesperrter Datei, frei während das Ende wartet")
+        << QStringLiteral("partie") << QStringLiteral("aussen") << 0 << SIGTERM << 0
+        << QStringLiteral("frei");
 }
 
 // The counters on file are 3 4 5 12. For the state with the load warning the file is a FIFO
 // that cannot be read, so the game keeps it aside and holds 0; for the failing save it is a
 // directory, which nothing can replace. Every ending but SIGKILL saves the counters held before the
-// unfinished roll; SIGKILL leaves the file as it was.
+// unfinished roll; SIGKILL leaves the file as it was. Only a game the lock kept out of the file
+// is told at the end, and it alone makes the exit status 1.
 void TestStartUndEnde::enden() {
     QFETCH(QString, zustand);
     QFETCH(QString, weg);
     QFETCH(int, erst_ohne_wirkung);
     QFETCH(int, signalnummer);
     QFETCH(int, beim_start_ignoriert);
+    QFETCH(QString, sperre);
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
     const QString pfad = ordner.filePath(dateiname);
@@ -250,10 +283,17 @@ void TestStartUndEnde::enden() {
         eintrag = Eintrag::verzeichnis();
         erwartet = "Verzeichnis";
         pruefzustand = QStringLiteral("meldung"); // the load warning is open
+    } else if (sperre == QLatin1String("frei")) {
+        erwartet = "4\r\n4\r\n5\r\n13\r\n"; // and the game won
     }
     const Angelegt angelegt = eintrag_anlegen(pfad.toStdString(), eintrag);
     QVERIFY2(angelegt, angelegt.fehler.c_str());
     const QByteArray vorher = dateistand(pfad);
+    std::unique_ptr<FremdeSperre> andere; // none on a FIFO, whose open would block
+    if (!sperre.isEmpty()) {
+        andere = std::make_unique<FremdeSperre>(pfad);
+        QVERIFY(andere->halten());
+    }
 
     Pruefling pruefling(ordner.path(), {QStringLiteral("ende"), pruefzustand, weg},
                         beim_start_ignoriert);
@@ -261,13 +301,30 @@ void TestStartUndEnde::enden() {
              qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     QElapsedTimer dauer;
     dauer.start();
+    const QString meldung =
+        QStringLiteral("MELDUNG 1 Die Statistik konnte nicht in der Datei „Dorvak_.dat“ im Ordner "
+                       "„%1“ gespeichert werden: Ein anderes Programm hält sie gesperrt.")
+            .arg(ordner.path());
     if (erst_ohne_wirkung) {
         QVERIFY(pruefling.signal_senden(erst_ohne_wirkung));
-        QVERIFY2(!pruefling.ende_abwarten(ohne_wirkung_ms), "schon das erste Signal beendete es");
+        if (sperre == QLatin1String("bleibt")) {
+            QVERIFY2(pruefling.warten_auf(QStringLiteral("MELDUNG"), hang_frist_ms) >= 0,
+                     qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+            QCOMPARE(pruefling.zeilen.last(), meldung);
+        } else {
+            QVERIFY2(!pruefling.ende_abwarten(ohne_wirkung_ms),
+                     "schon das erste Signal beendete es");
+        }
         dauer.start();
     }
     if (signalnummer)
         QVERIFY(pruefling.signal_senden(signalnummer));
+    if (sperre == QLatin1String("frei")) {
+        // The save of the end has begun once the window is closing and the file is open.
+        QVERIFY(pruefling.warten_auf(QStringLiteral("SCHLIESST"), hang_frist_ms) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(haelt_offen(pruefling.prozess.processId(), pfad), hang_frist_ms);
+        andere.reset();
+    }
 
     QVERIFY2(pruefling.ende_abwarten(hang_frist_ms), "läuft nach 20 s noch");
     const qint64 ms = dauer.elapsed();
@@ -279,8 +336,11 @@ void TestStartUndEnde::enden() {
         QCOMPARE(dateistand(pfad), zustand == QLatin1String("meldung") ? erwartet : vorher);
     } else {
         QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
-        // Nothing was left unsaved, also where a directory stands in the file's place.
-        QCOMPARE(pruefling.prozess.exitCode(), 0);
+        // Nothing else was left unsaved, also where a directory stands in the file's place.
+        const bool verloren = sperre == QLatin1String("bleibt");
+        QCOMPARE(pruefling.prozess.exitCode(), verloren ? 1 : 0);
+        QCOMPARE(pruefling.werte(QStringLiteral("MELDUNG")).join(u' '),
+                 verloren ? meldung.mid(8) : QString());
         QCOMPARE(dateistand(pfad), erwartet);
         QVERIFY(!pruefling.werte(QStringLiteral("SPITZE_KIB")).isEmpty());
     }
