@@ -1,5 +1,5 @@
-// The program as a process: every way it ends in every state it can be in, and its start on
-// statistics files that are not as the game writes them.
+// The program as a process: every way it ends in every state it can be in, its start on
+// statistics files that are not as the game writes them, and „Löschen“ across two copies.
 #include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/dateifaelle.h"
 #include "tests/stuetze/fremde_sperre.h"
@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -135,6 +136,14 @@ class Pruefling {
         return beendet;
     }
 
+    // Sends a command of the harness's "befehle" and returns its answer, the next ANZEIGE line.
+    QString antwort(const QString& befehl) {
+        prozess.write((befehl + QLatin1Char('\n')).toUtf8());
+        if (warten_auf(QStringLiteral("ANZEIGE"), hang_frist_ms) < 0)
+            return QStringLiteral("keine Antwort auf ") + befehl;
+        return zeilen.last();
+    }
+
     bool signal_senden(int nummer) {
         return ::kill(static_cast<pid_t>(prozess.processId()), nummer) == 0;
     }
@@ -212,6 +221,8 @@ class TestStartUndEnde : public QObject {
     void feindliche_dateien();
     void fremde_rechte_data();
     void fremde_rechte();
+    void loeschen_ueber_kopien_data();
+    void loeschen_ueber_kopien();
 };
 
 void TestStartUndEnde::enden_data() {
@@ -518,6 +529,92 @@ void TestStartUndEnde::fremde_rechte() {
     if (meldung.isEmpty())
         QCOMPARE(status.st_mode & 07777, mode_t(dateirechte));
     QCOMPARE(eintraege(ordner).join(u' '), danach.join(u' '));
+}
+
+void TestStartUndEnde::loeschen_ueber_kopien_data() {
+    // Steps, blank-separated: "+" this test takes the file's lock, "-" gives it back; a copy
+    // (A or B), a command to it and what its statistics window then shows ("~": its
+    // „Löschen“ waits for the lock); a copy and "halt" or "weiter" stops it (SIGSTOP) or lets
+    // it go on; a copy and "=…" waits until its window shows that; "datei=…" waits until the
+    // file holds those four numbers.
+    QTest::addColumn<QString>("schritte");
+    QTest::addColumn<QByteArray>("am_ende");
+
+    // The file holds 3 won and 1 lost before; every game is won.
+    QTest::newRow("Spiel in B nach den Nullen in A bleibt")
+        << "+ A:loeschen=3/1/0/4~ - A=0/0/0/0 B:spielen=1/0/0/1"
+        << QByteArray("1\r\n0\r\n0\r\n1\r\n");
+    QTest::newRow("wartendes Spiel in B zählt nach dem Löschen")
+        << "+ B:spielen=4/1/0/5 A:loeschen=3/1/0/4~ B:halt - A=0/0/0/0 datei=0/0/0/0 B:weiter "
+           "datei=1/0/0/1"
+        << QByteArray("1\r\n0\r\n0\r\n1\r\n");
+    QTest::newRow("Spiel in B landet vor dem Löschen")
+        << "+ B:spielen=4/1/0/5 A:loeschen=3/1/0/4~ A:halt - datei=4/1/0/5 A:weiter A=0/0/0/0"
+        << QByteArray("0\r\n0\r\n0\r\n0\r\n");
+    QTest::newRow("Löschen aufgegeben")
+        << "+ A:loeschen=3/1/0/4~ A:aufgeben=3/1/0/4 - B:spielen=4/1/0/5"
+        << QByteArray("4\r\n1\r\n0\r\n5\r\n");
+}
+
+// Two copies of the program on one file while this test, as a third program, holds the
+// file's lock: the order of changes is the order in which they land in the file. A copy's
+// „Löschen“ shows zeros only once they are in the file, so a game played in the other copy
+// after that always survives, and a game still waiting for the lock when the reset landed
+// counts after it. Both end by SIGTERM with nothing left to save.
+void TestStartUndEnde::loeschen_ueber_kopien() {
+    QFETCH(QString, schritte);
+    QFETCH(QByteArray, am_ende);
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString pfad = ordner.filePath(dateiname);
+    QVERIFY(datei_anlegen(pfad, "3\r\n1\r\n0\r\n4\r\n"));
+
+    const auto vier_zahlen = [](const QString& text) {
+        return zahlen_aus(text.chopped(text.endsWith(u'~')).split(u'/'));
+    };
+    const auto anzeige = [&](const QString& text) {
+        QStringList woerter{QStringLiteral("ANZEIGE")};
+        for (const qint64 zahl : vier_zahlen(text))
+            woerter << QString::number(zahl);
+        return (woerter << (text.endsWith(u'~') ? "wartet" : "fertig")).join(u' ');
+    };
+    // The copies have read the file, and let go of its lock, once their windows show.
+    std::map<QChar, std::unique_ptr<Pruefling>> kopien;
+    for (const QChar name : {u'A', u'B'}) {
+        kopien[name] = std::make_unique<Pruefling>(ordner.path(), QStringList{"befehle"});
+        QVERIFY(kopien[name]->warten_auf(QStringLiteral("GEZEIGT"), hang_frist_ms) >= 0);
+    }
+    std::unique_ptr<FremdeSperre> sperre;
+    for (const QString& schritt : schritte.split(u' ')) {
+        const QString links = schritt.section(u'=', 0, 0);
+        const QString rechts = schritt.section(u'=', 1);
+        if (schritt == u"+") {
+            sperre = std::make_unique<FremdeSperre>(pfad);
+            QVERIFY(sperre->halten());
+        } else if (schritt == u"-") {
+            sperre.reset();
+        } else if (links == u"datei") {
+            QTRY_COMPARE_WITH_TIMEOUT(inhalt_von(pfad), dateitext(vier_zahlen(rechts)),
+                                      hang_frist_ms);
+        } else if (links.size() == 1) {
+            Pruefling& kopie = *kopien.at(links.at(0));
+            QTRY_COMPARE_WITH_TIMEOUT(kopie.antwort(QStringLiteral("zeigen")), anzeige(rechts),
+                                      hang_frist_ms);
+        } else if (const QString befehl = links.mid(2); befehl == u"halt" || befehl == u"weiter") {
+            QVERIFY(kopien.at(links.at(0))->signal_senden(befehl == u"halt" ? SIGSTOP : SIGCONT));
+        } else {
+            QCOMPARE(kopien.at(links.at(0))->antwort(befehl), anzeige(rechts));
+        }
+    }
+    for (auto& [name, kopie] : kopien) {
+        QVERIFY(kopie->signal_senden(SIGTERM));
+        QVERIFY2(kopie->ende_abwarten(hang_frist_ms), qPrintable(QString(name)));
+        QCOMPARE(kopie->prozess.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kopie->prozess.exitCode(), 0);
+        QCOMPARE(kopie->werte(QStringLiteral("MELDUNG")), QStringList());
+    }
+    QCOMPARE(inhalt_von(pfad), am_ende);
+    QCOMPARE(eintraege(ordner.path()), QStringList{dateiname});
 }
 
 QTEST_GUILESS_MAIN(TestStartUndEnde)
