@@ -304,8 +304,9 @@ void Treiber::anzeige_melden(frm_Statistik& statistik) {
     QStringList woerter{QStringLiteral("ANZEIGE")};
     for (const char* name : {"lbl_Anzahl_0", "lbl_Anzahl_1", "lbl_Anzahl_2", "lbl_Anzahl_3"})
         woerter << kind<QLabel>(statistik, name).text().trimmed();
-    woerter << (kind<QPushButton>(statistik, "cmd_aufgeben").isVisible() ? QStringLiteral("wartet")
-                                                                         : QStringLiteral("fertig"));
+    woerter << (kind<QPushButton>(statistik, "cmd_aufgeben").isVisible()
+                    ? QStringLiteral("wartet")
+                    : QStringLiteral("fertig"));
     zeile(woerter.join(QLatin1Char(' ')));
 }
 

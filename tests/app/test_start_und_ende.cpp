@@ -193,7 +193,8 @@ bool haelt_offen(qint64 prozess, const QString& pfad) {
     if (::stat(QFile::encodeName(pfad).constData(), &datei) != 0)
         return false;
     const QDir deskriptoren(QStringLiteral("/proc/%1/fd").arg(prozess));
-    for (const QString& name : deskriptoren.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         deskriptoren.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         struct stat offen {};
         if (::stat(QFile::encodeName(deskriptoren.filePath(name)).constData(), &offen) == 0 &&
             offen.st_dev == datei.st_dev && offen.st_ino == datei.st_ino)

@@ -299,9 +299,8 @@ void TestHauptfenster::spiel_durch_klicks_data() {
     QTest::newRow("unter beiden, Spieler gewinnt")
         << 10 << 40 << 45 << spieler << QList<int>{40, 41, 42, 43, 44, 45}
         << QStringList{"Gewonnen!", "30", "6"} << "C" << gewonnen;
-    QTest::newRow("gleich einer Würfelzahl")
-        << 13 << 13 << 50 << QList<int>{} << QList<int>{13, 50} << QStringList{"Verloren", "", ""}
-        << "C" << verloren;
+    QTest::newRow("gleich einer Würfelzahl") << 13 << 13 << 50 << QList<int>{} << QList<int>{13, 50}
+                                             << QStringList{"Verloren", "", ""} << "C" << verloren;
     QTest::newRow("dazwischen, Produkt mit Punkt")
         << 41 << 37 << 42 << QList<int>{41} << QList<int>{37, 42}
         << QStringList{"Verloren!", "77.9", "79"} << "C" << verloren;

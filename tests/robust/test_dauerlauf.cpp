@@ -75,8 +75,8 @@ QByteArray dateiinhalt(const std::filesystem::path& pfad) {
 
 // The file's bytes for counters the test worked out itself.
 QByteArray dateitext(const Spielstatistik& s) {
-    return dateitext(
-        QList<qint64>{s.gewonnene_partien, s.verlorene_partien, s.remis_partien, s.gesamte_partien});
+    return dateitext(QList<qint64>{s.gewonnene_partien, s.verlorene_partien, s.remis_partien,
+                                   s.gesamte_partien});
 }
 
 // The file's bytes as they can be read in a message.

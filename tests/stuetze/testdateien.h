@@ -1,6 +1,6 @@
 // Small file helpers the tests share, in Qt types that a failed comparison prints: a file's
-// bytes, the bytes of four counters, a file written whole, a folder's entries. Entries of other kinds, and a file's place
-// set up before a test, come from dateieintrag.h.
+// bytes, the bytes of four counters, a file written whole, a folder's entries. Entries of other
+// kinds, and a file's place set up before a test, come from dateieintrag.h.
 #pragma once
 
 #include <QByteArray>
