@@ -520,11 +520,14 @@ void TestStatistikdatei::harmlose_abweichungen_bleiben_still() {
 void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt_data() {
     QTest::addColumn<QString>("verweis"); // the link's text; {} for the absolute target
     QTest::addColumn<bool>("ziel_fehlt");
+    QTest::addColumn<bool>("zwei_verknuepfungen"); // Dorvak_.dat leads to a link "zweite"
 
-    QTest::newRow("relativ") << QStringLiteral("ziel/echt.dat") << false;
-    QTest::newRow("absolut") << QString() << false;
-    QTest::newRow("über ../") << QStringLiteral("../%1/ziel/echt.dat") << false;
-    QTest::newRow("Ziel fehlt") << QStringLiteral("ziel/echt.dat") << true;
+    QTest::newRow("relativ") << QStringLiteral("ziel/echt.dat") << false << false;
+    QTest::newRow("absolut") << QString() << false << false;
+    QTest::newRow("über ../") << QStringLiteral("../%1/ziel/echt.dat") << false << false;
+    QTest::newRow("Ziel fehlt") << QStringLiteral("ziel/echt.dat") << true << false;
+    QTest::newRow("Ziel fehlt hinter zwei Verknüpfungen")
+        << QStringLiteral("ziel/echt.dat") << true << true;
 }
 
 // A link to where the player keeps the statistics stays a link, and its target holds the
@@ -532,6 +535,7 @@ void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt_data() {
 void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
     QFETCH(QString, verweis);
     QFETCH(bool, ziel_fehlt);
+    QFETCH(bool, zwei_verknuepfungen);
     QVERIFY(QDir(ordner_->path()).mkdir("ziel"));
     const QString ziel = ordner_->filePath("ziel/echt.dat");
     if (verweis.isEmpty())
@@ -542,9 +546,12 @@ void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
         QVERIFY(datei_anlegen(ziel, "3\r\n1\r\n0\r\n4\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(ziel).constData(), 0640), 0);
     }
-    QCOMPARE(
-        ::symlink(QFile::encodeName(verweis).constData(), QFile::encodeName(pfad()).constData()),
-        0);
+    const QString zweite = ordner_->filePath("zweite");
+    QCOMPARE(::symlink(QFile::encodeName(verweis).constData(),
+                       QFile::encodeName(zwei_verknuepfungen ? zweite : pfad()).constData()),
+             0);
+    if (zwei_verknuepfungen)
+        QCOMPARE(::symlink("zweite", QFile::encodeName(pfad()).constData()), 0);
 
     Statistikdatei statistik(datei());
     QVERIFY(!statistik.laden());
@@ -554,7 +561,8 @@ void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
     statistik.partie_zaehlen(Ergebnis::verloren);
     QVERIFY(!statistik.speicherfehler());
 
-    QCOMPARE(QFileInfo(pfad()).symLinkTarget(), QFileInfo(ziel).absoluteFilePath());
+    QCOMPARE(QFileInfo(zwei_verknuepfungen ? zweite : pfad()).symLinkTarget(),
+             QFileInfo(ziel).absoluteFilePath());
     QCOMPARE(QFileInfo(pfad()).canonicalFilePath(), QFileInfo(ziel).canonicalFilePath());
     QCOMPARE(inhalt_von(ziel),
              ziel_fehlt ? QByteArray("0\r\n1\r\n0\r\n1\r\n") : QByteArray("3\r\n2\r\n0\r\n5\r\n"));
@@ -562,7 +570,9 @@ void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
         QCOMPARE(QFileInfo(ziel).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
                                                              QFile::ReadUser | QFile::WriteUser |
                                                              QFile::ReadGroup);
-    QCOMPARE(eintraege(ordner_->path()), QStringList({"Dorvak_.dat", "ziel"}));
+    QCOMPARE(eintraege(ordner_->path()), zwei_verknuepfungen
+                                             ? QStringList({"Dorvak_.dat", "ziel", "zweite"})
+                                             : QStringList({"Dorvak_.dat", "ziel"}));
     QCOMPARE(eintraege(ordner_->filePath("ziel")), QStringList{"echt.dat"});
 
     // The lock is the target's: held there, the save waits.
