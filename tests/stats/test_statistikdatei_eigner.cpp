@@ -454,7 +454,9 @@ void TestStatistikdatei::fifo_wird_nie_geoeffnet() {
 }
 
 // The name swapped for a FIFO and back (RENAME_EXCHANGE) again and again while the owner
-// reads: however the race falls, the FIFO is never opened.
+// reads: however the race falls, the FIFO is never opened. An open of the name after its type
+// was checked opened the FIFO within a few thousand looks; these rounds give the race many
+// more chances, and stop at the first open seen.
 void TestStatistikdatei::fifo_im_wettlauf_wird_nie_geoeffnet() {
     QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
     const QByteArray fifo = QFile::encodeName(ordner_->filePath("fifo"));
@@ -473,14 +475,19 @@ void TestStatistikdatei::fifo_im_wettlauf_wird_nie_geoeffnet() {
                 ++getauscht;
     });
     Statistikdatei statistik(datei());
-    for (int runde = 0; runde < 2000 || getauscht < 100; ++runde)
+    alignas(inotify_event) char puffer[4096];
+    ssize_t gelesen = -1;
+    int fehler = EAGAIN;
+    for (int runde = 1; gelesen < 0 && fehler == EAGAIN && (runde <= 40000 || getauscht < 4000);
+         ++runde) {
         statistik.auffrischen();
+        if (runde % 500 == 0) {
+            gelesen = ::read(beobachter, puffer, sizeof puffer);
+            fehler = errno;
+        }
+    }
     ende = true;
     tauscher.join();
-
-    alignas(inotify_event) char puffer[4096];
-    const ssize_t gelesen = ::read(beobachter, puffer, sizeof puffer);
-    const int fehler = errno;
     ::close(beobachter);
     QCOMPARE(gelesen, ssize_t{-1});
     QCOMPARE(fehler, EAGAIN);
