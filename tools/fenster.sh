@@ -227,6 +227,17 @@ kopie_nehmen() {
 }
 kopie_vergessen() { unset "kopien[$1]"; }
 
+# kopie_starten NAME PROGRAM FOLDER X: a copy of PROGRAM in FOLDER kept under NAME, its main
+# window's frame moved to (X, 20) by the window manager, so that copies lie side by side and
+# every click lands in the one it is meant for.
+kopie_starten() {
+    spiel_starten "$2" "$3" "$arbeit/ausgabe_$1.log"
+    xdotool windowmove "$fenster" "$4" 20
+    warten_bis 30 rahmen_bei "$4" 20 || fehler "das Fenster von $1 bleibt bei $(rahmen "$fenster")"
+    kopie_sichern "$1"
+}
+rahmen_bei() { [[ $(rahmen "$fenster") == "$1 $2 "* ]]; }
+
 # rahmen WINDOW: "X Y WIDTH HEIGHT" of WINDOW with the frame a window manager put around it
 # (its _NET_FRAME_EXTENTS: left, right, top, bottom), in screen coordinates.
 rahmen() {

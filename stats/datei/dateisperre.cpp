@@ -2,6 +2,7 @@
 
 #include "dateizugriff.h"
 
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,30 +30,72 @@ bool ordner_nimmt_neue_dateien(const std::filesystem::path& datei) {
     return ::faccessat(AT_FDCWD, datei.parent_path().c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// Creates the empty file where the links from `pfad` end, or at `pfad` when it is no link;
-// no error also where something appeared there meanwhile, which the next try opens.
+// The target of the link `name` in `ordner`, read only once the kernel has followed that very
+// link under its own rules and found nothing at its end: it refuses links of other users in
+// shared sticky folders (EACCES). Empty, and no error, when `name` is no such link by now.
+std::error_code ziel_lesen(int ordner, const std::string& name, std::string& ziel) {
+    ziel.clear();
+    const int fd = ::openat(ordner, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::error_code{} : letzter_fehler();
+    // Held open, the link cannot give its inode to another while it is looked at.
+    const Deskriptor verknuepfung(fd);
+    struct stat vorher {};
+    if (::fstat(fd, &vorher) != 0)
+        return letzter_fehler();
+    if (!S_ISLNK(vorher.st_mode))
+        return {};
+    const int gefolgt = ::openat(ordner, name.c_str(), O_PATH | O_CLOEXEC);
+    if (gefolgt >= 0) {
+        ::close(gefolgt);
+        return {};
+    }
+    if (errno != ENOENT)
+        return letzter_fehler();
+    struct stat nachher {};
+    if (::fstatat(ordner, name.c_str(), &nachher, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !gleiche_datei(vorher, nachher))
+        return {};
+    std::string puffer(PATH_MAX, '\0');
+    const ssize_t laenge = ::readlinkat(fd, "", puffer.data(), puffer.size());
+    if (laenge < 0)
+        return letzter_fehler();
+    ziel.assign(puffer.data(), static_cast<std::size_t>(laenge));
+    return {};
+}
+
+// Creates the empty file at `pfad`, or where the links from it end when they lead nowhere.
+// The file is made in its folder with O_EXCL and O_NOFOLLOW, which opens nothing that stands
+// there (a FIFO, a device, a file): what appeared meanwhile is no error, the next try opens
+// it. A link is followed one step only as the kernel follows it (ziel_lesen()).
 std::error_code am_ende_anlegen(const std::filesystem::path& pfad) {
-    std::filesystem::path name = pfad;
+    const std::filesystem::path ort = pfad.has_parent_path() ? pfad.parent_path() : ".";
+    int fd = oeffnen(ort.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return letzter_fehler();
+    Deskriptor ordner(fd);
+    std::string name = pfad.filename().string();
     for (int schritt = 0; schritt < hoechstens_verknuepfungen; ++schritt) {
-        struct stat status {};
-        if (::lstat(name.c_str(), &status) != 0) {
-            if (errno != ENOENT)
-                return letzter_fehler();
-            // O_EXCL follows no link and opens nothing that appeared meanwhile.
-            const int fd =
-                oeffnen(name.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-            if (fd < 0)
-                return errno == EEXIST ? std::error_code{} : letzter_fehler();
+        if (name.empty())
+            return fehler_aus(EISDIR); // a link to a folder's name, such as "ziel/"
+        fd = ::openat(ordner.fd(), name.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0)
             return Deskriptor(fd).schliessen();
-        }
-        if (!S_ISLNK(status.st_mode))
-            return {};
-        std::error_code fehler;
-        const std::filesystem::path weiter = std::filesystem::read_symlink(name, fehler);
-        if (fehler)
+        if (errno != EEXIST)
+            return letzter_fehler();
+        std::string ziel;
+        if (const std::error_code fehler = ziel_lesen(ordner.fd(), name, ziel))
             return fehler;
-        name = weiter.is_absolute() ? weiter : name.parent_path() / weiter;
+        if (ziel.empty())
+            return {};
+        const std::filesystem::path weiter(ziel);
+        const std::filesystem::path dort = weiter.has_parent_path() ? weiter.parent_path() : ".";
+        fd = ::openat(ordner.fd(), dort.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return letzter_fehler();
+        ordner = Deskriptor(fd);
+        name = weiter.filename().string();
     }
     return fehler_aus(ELOOP);
 }

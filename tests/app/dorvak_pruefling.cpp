@@ -2,15 +2,24 @@
 // real clock, driven from inside by a timer, reporting on stdout. Runs in the current
 // directory on its Dorvak_.dat.
 //   dorvak_pruefling ende ZUSTAND WEG
-//     reaches ZUSTAND (ruhe, wurf, statistik, regeln, meldung), prints BEREIT, then ends by
-//     WEG: menue ("&beenden"), schliessfeld (the window system's close), aussen (a signal
-//     the test sends); a roll from field 0 with dice 80 and 80 flashes 81 fields, 6 s
+//     reaches ZUSTAND (ruhe, wurf, statistik, regeln, meldung, partie), prints BEREIT, then
+//     ends by WEG: menue ("&beenden"), schliessfeld (the window system's close), aussen (a
+//     signal the test sends); a roll from field 0 with dice 80 and 80 flashes 81 fields, 6 s;
+//     partie is the statistics window after the game below, won at once
 //   dorvak_pruefling datei
 //     prints the counters, answers every message box, plays one game (field 30, dice 5
 //     and 36: won at once), reads the statistics window and ends by the menu
-// Lines: GEZEIGT (main window visible), BEREIT, ZAEHLER g v r s (held before the game),
-// MELDUNG s text (a message box, s = 1 when the main window was visible), STATISTIK g v r s
-// (the statistics window's counts), SPITZE_KIB n (peak resident memory once the loop ended).
+//   dorvak_pruefling befehle
+//     takes one command a line from stdin, in turn, and answers each by a line ANZEIGE:
+//     spielen (that game; answered once its statistics window shows), loeschen („Löschen“ in
+//     the statistics window, opened first if need be), aufgeben („Aufgeben“), zeigen; ends
+//     by a signal
+// Lines: GEZEIGT (main window visible), BEREIT, SCHLIESST (the main window is asked to close),
+// ZAEHLER g v r s (held before the game), MELDUNG s text (a message box, s = 1 when the main
+// window was visible; with ende, only one the ending shows), STATISTIK g v r s
+// (the statistics window's counts), ANZEIGE g v r s wartet|fertig (what the statistics window
+// shows, and whether its „Löschen“ waits), SPITZE_KIB n (peak resident memory once the loop
+// ended).
 #include "app/start.h"
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/skript_zufallsquelle.h"
@@ -24,15 +33,20 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,24 +80,36 @@ class Treiber : public QObject {
     Treiber(SkriptZufallsquelle& quelle, QStringList auftrag)
         : quelle_(quelle), auftrag_(std::move(auftrag)) {
         connect(&takt_, &QTimer::timeout, this, &Treiber::pruefen);
+        QCoreApplication::instance()->installEventFilter(this);
         takt_.start(10);
         // Answered even before the main window shows, so a box that comes too early is
         // reported.
         if (datei())
             meldungen_.emplace(fuer<QMessageBox>([this](QMessageBox& box) { melden(box); }),
                                Modalantwort::Anzahl::alle);
+        if (befehle()) {
+            eingabe_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+            connect(eingabe_.get(), &QSocketNotifier::activated, this, &Treiber::befehl_lesen);
+        }
     }
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private:
     // Pending events, such as the load warning a shown window posts, have run by then.
     static constexpr int takte_nach_dem_zeigen = 5;
 
     bool datei() const { return auftrag_.value(0) == QLatin1String("datei"); }
+    bool befehle() const { return auftrag_.value(0) == QLatin1String("befehle"); }
     void pruefen();
     void sichtbarkeit_melden(frm_Dorvak& fenster);
     void melden(QMessageBox& box);
     void ende_pruefen(frm_Dorvak& fenster, QWidget* modal);
     void datei_pruefen(frm_Dorvak& fenster, QWidget* modal);
+    void befehl_lesen();
+    void befehl_ausfuehren(frm_Dorvak& fenster, QWidget* modal);
+    void anzeige_melden(frm_Statistik& statistik);
     void zustand_herstellen(frm_Dorvak& fenster);
     bool zustand_erreicht(frm_Dorvak& fenster, QWidget* modal) const;
     void beenden(frm_Dorvak& fenster);
@@ -95,8 +121,14 @@ class Treiber : public QObject {
     QTimer takt_;
     std::optional<Modalantwort> meldungen_;
     bool gezeigt_ = false;
+    bool schliesst_ = false;
+    QPointer<QWidget> vor_dem_ende_; // the modal window open when the ending began
     int takte_ = 0;
     int schritt_ = 0;
+    std::unique_ptr<QSocketNotifier> eingabe_;
+    QByteArray eingelesen_; // stdin not yet taken as commands
+    QStringList befehle_;   // commands waiting for their turn
+    QString befehl_;        // the command under way, until it is answered
 };
 
 void Treiber::pruefen() {
@@ -108,10 +140,22 @@ void Treiber::pruefen() {
         return;
     ++takte_;
     QWidget* modal = QApplication::activeModalWidget();
-    if (!datei())
+    if (befehle()) {
+        if (takte_ > takte_nach_dem_zeigen)
+            befehl_ausfuehren(*fenster, modal);
+    } else if (!datei()) {
         ende_pruefen(*fenster, modal);
-    else if (!qobject_cast<QMessageBox*>(modal)) // a box waits for its answer
+    } else if (!qobject_cast<QMessageBox*>(modal)) { // a box waits for its answer
         datei_pruefen(*fenster, modal);
+    }
+}
+
+// Seen before the main window's own closeEvent, which saves and may wait for the lock.
+bool Treiber::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::Close && qobject_cast<frm_Dorvak*>(objekt) &&
+        !std::exchange(schliesst_, true))
+        zeile(QStringLiteral("SCHLIESST"));
+    return QObject::eventFilter(objekt, ereignis);
 }
 
 void Treiber::sichtbarkeit_melden(frm_Dorvak& fenster) {
@@ -137,8 +181,14 @@ void Treiber::ende_pruefen(frm_Dorvak& fenster, QWidget* modal) {
         zustand_herstellen(fenster);
     } else if (schritt_ == 1 && zustand_erreicht(fenster, modal)) {
         schritt_ = 2;
+        vor_dem_ende_ = modal;
         zeile(QStringLiteral("BEREIT"));
         beenden(fenster);
+    } else if (schritt_ == 2 && schliesst_ && qobject_cast<QMessageBox*>(modal) &&
+               modal != vor_dem_ende_) {
+        // The ending's message stays open for the test's next signal.
+        schritt_ = 3;
+        zeile(QStringLiteral("MELDUNG 1 ") + static_cast<QMessageBox*>(modal)->text().simplified());
     }
 }
 
@@ -147,6 +197,8 @@ void Treiber::zustand_herstellen(frm_Dorvak& fenster) {
     const QString zustand = auftrag_.value(1);
     if (zustand == QLatin1String("wurf"))
         QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 0, 80, 80); });
+    else if (zustand == QLatin1String("partie"))
+        QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 30, 5, 36); });
     else if (zustand == QLatin1String("statistik"))
         QTimer::singleShot(0, &kind<QAction>(fenster, "mnu_Statistik"), &QAction::trigger);
     else if (zustand == QLatin1String("regeln"))
@@ -160,6 +212,9 @@ bool Treiber::zustand_erreicht(frm_Dorvak& fenster, QWidget* modal) const {
                !kind<QLabel>(fenster, "lbl_Spieler").text().isEmpty();
     if (zustand == QLatin1String("statistik"))
         return dynamic_cast<frm_Statistik*>(modal) && modal->isVisible();
+    if (zustand == QLatin1String("partie"))
+        return dynamic_cast<frm_Statistik*>(modal) && modal->isVisible() &&
+               kind<QLabel>(fenster, "lbl_gew").text() == QLatin1String("Gewonnen!");
     if (zustand == QLatin1String("regeln"))
         return dynamic_cast<frm_Regeln*>(modal) && modal->isVisible();
     if (zustand == QLatin1String("meldung"))
@@ -204,6 +259,55 @@ void Treiber::datei_pruefen(frm_Dorvak& fenster, QWidget* modal) {
         schritt_ = 3;
         beenden_ueber_menue(fenster);
     }
+}
+
+void Treiber::befehl_lesen() {
+    char puffer[256];
+    const ssize_t n = ::read(STDIN_FILENO, puffer, sizeof puffer);
+    if (n <= 0) {
+        eingabe_->setEnabled(false);
+        return;
+    }
+    eingelesen_.append(puffer, n);
+    for (qsizetype ende; (ende = eingelesen_.indexOf('\n')) >= 0; eingelesen_.remove(0, ende + 1))
+        befehle_ << QString::fromUtf8(eingelesen_.left(ende));
+}
+
+// Starts the next command, or answers the one under way once the statistics window is there.
+void Treiber::befehl_ausfuehren(frm_Dorvak& fenster, QWidget* modal) {
+    if (befehl_.isEmpty()) {
+        if (befehle_.isEmpty())
+            return;
+        befehl_ = befehle_.takeFirst();
+        if (befehl_ == QLatin1String("spielen"))
+            QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 30, 5, 36); });
+        else if (befehl_ == QLatin1String("loeschen") && !dynamic_cast<frm_Statistik*>(modal))
+            QTimer::singleShot(0, &kind<QAction>(fenster, "mnu_Statistik"), &QAction::trigger);
+        return;
+    }
+    auto* statistik = dynamic_cast<frm_Statistik*>(modal);
+    if (!statistik || !statistik->isVisible())
+        return;
+    if (befehl_ == QLatin1String("spielen") &&
+        kind<QLabel>(fenster, "lbl_gew").text() != QLatin1String("Gewonnen!"))
+        return;
+    if (befehl_ == QLatin1String("loeschen"))
+        kind<QPushButton>(*statistik, "cmd_loeschen").click();
+    else if (befehl_ == QLatin1String("aufgeben"))
+        kind<QPushButton>(*statistik, "cmd_aufgeben").click();
+    befehl_.clear();
+    anzeige_melden(*statistik);
+}
+
+void Treiber::anzeige_melden(frm_Statistik& statistik) {
+    statistik.repaint(); // the window takes its counts as it paints
+    QStringList woerter{QStringLiteral("ANZEIGE")};
+    for (const char* name : {"lbl_Anzahl_0", "lbl_Anzahl_1", "lbl_Anzahl_2", "lbl_Anzahl_3"})
+        woerter << kind<QLabel>(statistik, name).text().trimmed();
+    woerter << (kind<QPushButton>(statistik, "cmd_aufgeben").isVisible()
+                    ? QStringLiteral("wartet")
+                    : QStringLiteral("fertig"));
+    zeile(woerter.join(QLatin1Char(' ')));
 }
 
 // Returns only when the roll has ended, after the statistics window it opens.

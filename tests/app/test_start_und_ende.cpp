@@ -1,7 +1,8 @@
-// The program as a process: every way it ends in every state it can be in, and its start on
-// statistics files that are not as the game writes them.
+// The program as a process: every way it ends in every state it can be in, its start on
+// statistics files that are not as the game writes them, and „Löschen“ across two copies.
 #include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/dateifaelle.h"
+#include "tests/stuetze/fremde_sperre.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 
 #include <csignal>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -37,13 +40,6 @@ const QString dateiname = QStringLiteral("Dorvak_.dat");
 const QByteArray gespeichert = "3\r\n4\r\n5\r\n12\r\n";
 
 using Zaehlerwerte = QList<qint64>;
-
-QByteArray dateitext(const Zaehlerwerte& werte) {
-    QByteArray text;
-    for (const qint64 wert : werte)
-        text += QByteArray::number(wert) + "\r\n";
-    return text;
-}
 
 // What the file holds, or how it is not a regular file.
 QByteArray dateistand(const QString& pfad) {
@@ -140,6 +136,14 @@ class Pruefling {
         return beendet;
     }
 
+    // Sends a command of the harness's "befehle" and returns its answer, the next ANZEIGE line.
+    QString antwort(const QString& befehl) {
+        prozess.write((befehl + QLatin1Char('\n')).toUtf8());
+        if (warten_auf(QStringLiteral("ANZEIGE"), hang_frist_ms) < 0)
+            return QStringLiteral("keine Antwort auf ") + befehl;
+        return zeilen.last();
+    }
+
     bool signal_senden(int nummer) {
         return ::kill(static_cast<pid_t>(prozess.processId()), nummer) == 0;
     }
@@ -183,6 +187,22 @@ Zaehlerwerte nach_einem_sieg(Zaehlerwerte z) {
     return z;
 }
 
+// Whether the process has the file open, by any descriptor, also one that only names it.
+bool haelt_offen(qint64 prozess, const QString& pfad) {
+    struct stat datei {};
+    if (::stat(QFile::encodeName(pfad).constData(), &datei) != 0)
+        return false;
+    const QDir deskriptoren(QStringLiteral("/proc/%1/fd").arg(prozess));
+    for (const QString& name :
+         deskriptoren.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat offen {};
+        if (::stat(QFile::encodeName(deskriptoren.filePath(name)).constData(), &offen) == 0 &&
+            offen.st_dev == datei.st_dev && offen.st_ino == datei.st_ino)
+            return true;
+    }
+    return false;
+}
+
 QStringList uebrige_eintraege(const QString& ordner, const QStringList& erwartet) {
     QStringList uebrig = eintraege(ordner);
     for (const QString& name : erwartet)
@@ -202,6 +222,8 @@ class TestStartUndEnde : public QObject {
     void feindliche_dateien();
     void fremde_rechte_data();
     void fremde_rechte();
+    void loeschen_ueber_kopien_data();
+    void loeschen_ueber_kopien();
 };
 
 void TestStartUndEnde::enden_data() {
@@ -210,38 +232,54 @@ void TestStartUndEnde::enden_data() {
     QTest::addColumn<int>("erst_ohne_wirkung"); // a signal the program must outlive first
     QTest::addColumn<int>("signalnummer");
     QTest::addColumn<int>("beim_start_ignoriert");
+    // Another program's lock on the file from before the start, for the state "partie": it
+    // "bleibt" to the end, or comes "frei" while the end waits for it.
+    QTest::addColumn<QString>("sperre");
 
     // The menu and the close box are out of reach while a modal window is open.
     for (const char* zustand : {"ruhe", "wurf"}) {
-        QTest::addRow("&beenden, %s", zustand) << zustand << "menue" << 0 << 0 << 0;
-        QTest::addRow("Schließfeld, %s", zustand) << zustand << "schliessfeld" << 0 << 0 << 0;
+        QTest::addRow("&beenden, %s", zustand) << zustand << "menue" << 0 << 0 << 0 << QString();
+        QTest::addRow("Schließfeld, %s", zustand)
+            << zustand << "schliessfeld" << 0 << 0 << 0 << QString();
     }
     const std::array<std::pair<const char*, int>, 4> signale{
         {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGKILL", SIGKILL}}};
     for (const char* zustand : {"ruhe", "wurf", "statistik", "regeln", "meldung"})
         for (const auto& [name, nummer] : signale)
-            QTest::addRow("%s, %s", name, zustand) << zustand << "aussen" << 0 << nummer << 0;
+            QTest::addRow("%s, %s", name, zustand)
+                << zustand << "aussen" << 0 << nummer << 0 << QString();
     // nohup starts a program with SIGHUP ignored; it must stay so.
     const char* nohup = "SIGHUP unter nohup, dann SIGTERM, wurf";
     QTest::newRow(nohup) << QStringLiteral("wurf") << QStringLiteral("aussen") << SIGHUP << SIGTERM
-                         << SIGHUP;
+                         << SIGHUP << QString();
     // A directory in the file's place, and nothing counted since the start: nothing is left
     // to save, so the first SIGTERM ends the game without a message and with status 0.
     const char* speicherfehler = "SIGTERM mit Verzeichnis an Stelle der Datei, nichts zu speichern";
     QTest::newRow(speicherfehler) << QStringLiteral("speicherfehler") << QStringLiteral("aussen")
-                                  << 0 << SIGTERM << 0;
+                                  << 0 << SIGTERM << 0 << QString();
+    // A game counted while another program holds the lock: the end waits for it, then tells
+    // that the game is not in the file and waits for the player; a second SIGTERM closes the
+    // message. A lock that comes free while the end waits lets the game in, and nothing is told.
+    QTest::newRow("SIGTERM bei gesperrter Datei: Meldung, dann noch einmal SIGTERM")
+        << QStringLiteral("partie") << QStringLiteral("aussen") << SIGTERM << SIGTERM << 0
+        << QStringLiteral("bleibt");
+    QTest::newRow("SIGTERM bei gesperrter Datei, frei während das Ende wartet")
+        << QStringLiteral("partie") << QStringLiteral("aussen") << 0 << SIGTERM << 0
+        << QStringLiteral("frei");
 }
 
 // The counters on file are 3 4 5 12. For the state with the load warning the file is a FIFO
 // that cannot be read, so the game keeps it aside and holds 0; for the failing save it is a
 // directory, which nothing can replace. Every ending but SIGKILL saves the counters held before the
-// unfinished roll; SIGKILL leaves the file as it was.
+// unfinished roll; SIGKILL leaves the file as it was. Only a game the lock kept out of the file
+// is told at the end, and it alone makes the exit status 1.
 void TestStartUndEnde::enden() {
     QFETCH(QString, zustand);
     QFETCH(QString, weg);
     QFETCH(int, erst_ohne_wirkung);
     QFETCH(int, signalnummer);
     QFETCH(int, beim_start_ignoriert);
+    QFETCH(QString, sperre);
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
     const QString pfad = ordner.filePath(dateiname);
@@ -257,10 +295,17 @@ void TestStartUndEnde::enden() {
         eintrag = Eintrag::verzeichnis();
         erwartet = "Verzeichnis";
         pruefzustand = QStringLiteral("meldung"); // the load warning is open
+    } else if (sperre == QLatin1String("frei")) {
+        erwartet = "4\r\n4\r\n5\r\n13\r\n"; // and the game won
     }
     const Angelegt angelegt = eintrag_anlegen(pfad.toStdString(), eintrag);
     QVERIFY2(angelegt, angelegt.fehler.c_str());
     const QByteArray vorher = dateistand(pfad);
+    std::unique_ptr<FremdeSperre> andere; // none on a FIFO, whose open would block
+    if (!sperre.isEmpty()) {
+        andere = std::make_unique<FremdeSperre>(pfad);
+        QVERIFY(andere->halten());
+    }
 
     Pruefling pruefling(ordner.path(), {QStringLiteral("ende"), pruefzustand, weg},
                         beim_start_ignoriert);
@@ -268,13 +313,30 @@ void TestStartUndEnde::enden() {
              qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     QElapsedTimer dauer;
     dauer.start();
+    const QString meldung =
+        QStringLiteral("MELDUNG 1 Die Statistik konnte nicht in der Datei „Dorvak_.dat“ im Ordner "
+                       "„%1“ gespeichert werden: Ein anderes Programm hält sie gesperrt.")
+            .arg(ordner.path());
     if (erst_ohne_wirkung) {
         QVERIFY(pruefling.signal_senden(erst_ohne_wirkung));
-        QVERIFY2(!pruefling.ende_abwarten(ohne_wirkung_ms), "schon das erste Signal beendete es");
+        if (sperre == QLatin1String("bleibt")) {
+            QVERIFY2(pruefling.warten_auf(QStringLiteral("MELDUNG"), hang_frist_ms) >= 0,
+                     qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+            QCOMPARE(pruefling.zeilen.last(), meldung);
+        } else {
+            QVERIFY2(!pruefling.ende_abwarten(ohne_wirkung_ms),
+                     "schon das erste Signal beendete es");
+        }
         dauer.start();
     }
     if (signalnummer)
         QVERIFY(pruefling.signal_senden(signalnummer));
+    if (sperre == QLatin1String("frei")) {
+        // The save of the end has begun once the window is closing and the file is open.
+        QVERIFY(pruefling.warten_auf(QStringLiteral("SCHLIESST"), hang_frist_ms) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(haelt_offen(pruefling.prozess.processId(), pfad), hang_frist_ms);
+        andere.reset();
+    }
 
     QVERIFY2(pruefling.ende_abwarten(hang_frist_ms), "läuft nach 20 s noch");
     const qint64 ms = dauer.elapsed();
@@ -286,8 +348,11 @@ void TestStartUndEnde::enden() {
         QCOMPARE(dateistand(pfad), zustand == QLatin1String("meldung") ? erwartet : vorher);
     } else {
         QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
-        // Nothing was left unsaved, also where a directory stands in the file's place.
-        QCOMPARE(pruefling.prozess.exitCode(), 0);
+        // Nothing else was left unsaved, also where a directory stands in the file's place.
+        const bool verloren = sperre == QLatin1String("bleibt");
+        QCOMPARE(pruefling.prozess.exitCode(), verloren ? 1 : 0);
+        QCOMPARE(pruefling.werte(QStringLiteral("MELDUNG")).join(u' '),
+                 verloren ? meldung.mid(8) : QString());
         QCOMPARE(dateistand(pfad), erwartet);
         QVERIFY(!pruefling.werte(QStringLiteral("SPITZE_KIB")).isEmpty());
     }
@@ -465,6 +530,92 @@ void TestStartUndEnde::fremde_rechte() {
     if (meldung.isEmpty())
         QCOMPARE(status.st_mode & 07777, mode_t(dateirechte));
     QCOMPARE(eintraege(ordner).join(u' '), danach.join(u' '));
+}
+
+void TestStartUndEnde::loeschen_ueber_kopien_data() {
+    // Steps, blank-separated: "+" this test takes the file's lock, "-" gives it back; a copy
+    // (A or B), a command to it and what its statistics window then shows ("~": its
+    // „Löschen“ waits for the lock); a copy and "halt" or "weiter" stops it (SIGSTOP) or lets
+    // it go on; a copy and "=…" waits until its window shows that; "datei=…" waits until the
+    // file holds those four numbers.
+    QTest::addColumn<QString>("schritte");
+    QTest::addColumn<QByteArray>("am_ende");
+
+    // The file holds 3 won and 1 lost before; every game is won.
+    QTest::newRow("Spiel in B nach den Nullen in A bleibt")
+        << "+ A:loeschen=3/1/0/4~ - A=0/0/0/0 B:spielen=1/0/0/1"
+        << QByteArray("1\r\n0\r\n0\r\n1\r\n");
+    QTest::newRow("wartendes Spiel in B zählt nach dem Löschen")
+        << "+ B:spielen=4/1/0/5 A:loeschen=3/1/0/4~ B:halt - A=0/0/0/0 datei=0/0/0/0 B:weiter "
+           "datei=1/0/0/1"
+        << QByteArray("1\r\n0\r\n0\r\n1\r\n");
+    QTest::newRow("Spiel in B landet vor dem Löschen")
+        << "+ B:spielen=4/1/0/5 A:loeschen=3/1/0/4~ A:halt - datei=4/1/0/5 A:weiter A=0/0/0/0"
+        << QByteArray("0\r\n0\r\n0\r\n0\r\n");
+    QTest::newRow("Löschen aufgegeben")
+        << "+ A:loeschen=3/1/0/4~ A:aufgeben=3/1/0/4 - B:spielen=4/1/0/5"
+        << QByteArray("4\r\n1\r\n0\r\n5\r\n");
+}
+
+// Two copies of the program on one file while this test, as a third program, holds the
+// file's lock: the order of changes is the order in which they land in the file. A copy's
+// „Löschen“ shows zeros only once they are in the file, so a game played in the other copy
+// after that always survives, and a game still waiting for the lock when the reset landed
+// counts after it. Both end by SIGTERM with nothing left to save.
+void TestStartUndEnde::loeschen_ueber_kopien() {
+    QFETCH(QString, schritte);
+    QFETCH(QByteArray, am_ende);
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString pfad = ordner.filePath(dateiname);
+    QVERIFY(datei_anlegen(pfad, "3\r\n1\r\n0\r\n4\r\n"));
+
+    const auto vier_zahlen = [](const QString& text) {
+        return zahlen_aus(text.chopped(text.endsWith(u'~')).split(u'/'));
+    };
+    const auto anzeige = [&](const QString& text) {
+        QStringList woerter{QStringLiteral("ANZEIGE")};
+        for (const qint64 zahl : vier_zahlen(text))
+            woerter << QString::number(zahl);
+        return (woerter << (text.endsWith(u'~') ? "wartet" : "fertig")).join(u' ');
+    };
+    // The copies have read the file, and let go of its lock, once their windows show.
+    std::map<QChar, std::unique_ptr<Pruefling>> kopien;
+    for (const QChar name : {u'A', u'B'}) {
+        kopien[name] = std::make_unique<Pruefling>(ordner.path(), QStringList{"befehle"});
+        QVERIFY(kopien[name]->warten_auf(QStringLiteral("GEZEIGT"), hang_frist_ms) >= 0);
+    }
+    std::unique_ptr<FremdeSperre> sperre;
+    for (const QString& schritt : schritte.split(u' ')) {
+        const QString links = schritt.section(u'=', 0, 0);
+        const QString rechts = schritt.section(u'=', 1);
+        if (schritt == u"+") {
+            sperre = std::make_unique<FremdeSperre>(pfad);
+            QVERIFY(sperre->halten());
+        } else if (schritt == u"-") {
+            sperre.reset();
+        } else if (links == u"datei") {
+            QTRY_COMPARE_WITH_TIMEOUT(inhalt_von(pfad), dateitext(vier_zahlen(rechts)),
+                                      hang_frist_ms);
+        } else if (links.size() == 1) {
+            Pruefling& kopie = *kopien.at(links.at(0));
+            QTRY_COMPARE_WITH_TIMEOUT(kopie.antwort(QStringLiteral("zeigen")), anzeige(rechts),
+                                      hang_frist_ms);
+        } else if (const QString befehl = links.mid(2); befehl == u"halt" || befehl == u"weiter") {
+            QVERIFY(kopien.at(links.at(0))->signal_senden(befehl == u"halt" ? SIGSTOP : SIGCONT));
+        } else {
+            QCOMPARE(kopien.at(links.at(0))->antwort(befehl), anzeige(rechts));
+        }
+    }
+    for (auto& [name, kopie] : kopien) {
+        QVERIFY(kopie->signal_senden(SIGTERM));
+        QVERIFY2(kopie->ende_abwarten(hang_frist_ms), qPrintable(QString(name)));
+        QCOMPARE(kopie->prozess.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kopie->prozess.exitCode(), 0);
+        QCOMPARE(kopie->werte(QStringLiteral("MELDUNG")), QStringList());
+    }
+    QCOMPARE(inhalt_von(pfad), am_ende);
+    QCOMPARE(eintraege(ordner.path()), QStringList{dateiname});
 }
 
 QTEST_GUILESS_MAIN(TestStartUndEnde)

@@ -1,14 +1,16 @@
 // The main window as the player meets it: layout, clicks, pixels of the board, the emblem
 // and the dice, the factor menu, the flash's wait and every way of ending.
 #include "tests/stuetze/dateieintrag.h"
+#include "tests/stuetze/fremde_sperre.h"
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
+#include "tests/stuetze/testdateien.h"
+#include "tests/stuetze/zaehlerausgabe.h"
 
 #include "fensterbasis/twips.h"
 #include "main_window/frm_dorvak.h"
 #include "main_window/zahlenfeld.h"
 #include "main_window/zeichenflaeche.h"
-#include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
 #include "stats/fenster/frm_statistik.h"
 
@@ -29,9 +31,7 @@
 #include <QTimer>
 
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 using namespace std::chrono_literals;
 
@@ -75,11 +75,8 @@ QString farbtext(const QColor& farbe) {
     return QStringLiteral("rgb(%1,%2,%3)").arg(farbe.red()).arg(farbe.green()).arg(farbe.blue());
 }
 
-std::string dateiinhalt(const std::filesystem::path& pfad) {
-    std::ifstream datei(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
+QByteArray dateiinhalt(const std::filesystem::path& pfad) {
+    return inhalt_von(QString::fromStdString(pfad.string()));
 }
 
 // Pip centres per face, in grid units of 15 twips from a die's drawing origin.
@@ -142,6 +139,7 @@ class TestHauptfenster : public QObject {
     void beenden_speichert();
     void beenden_schliesst_offene_fenster_neueste_zuerst();
     void beenden_mitten_im_wurf_zaehlt_nicht();
+    void gesperrte_datei_spaeter_gespeichert();
     void dateifehler_werden_gemeldet();
 
   private:
@@ -291,21 +289,24 @@ void TestHauptfenster::spiel_durch_klicks_data() {
     QTest::addColumn<QList<int>>("gruene");
     QTest::addColumn<QStringList>("texte"); // lbl_gew, lbl_Spieler, lbl_Wuerfel
     QTest::addColumn<QString>("sprache");
+    QTest::addColumn<QByteArray>("datei"); // after this first game on a new file
 
+    const QByteArray gewonnen = "1\r\n0\r\n0\r\n1\r\n";
+    const QByteArray verloren = "0\r\n1\r\n0\r\n1\r\n";
     QList<int> spieler;
     for (int f = 10; f <= 39; ++f)
         spieler << f;
     QTest::newRow("unter beiden, Spieler gewinnt")
         << 10 << 40 << 45 << spieler << QList<int>{40, 41, 42, 43, 44, 45}
-        << QStringList{"Gewonnen!", "30", "6"} << "C";
+        << QStringList{"Gewonnen!", "30", "6"} << "C" << gewonnen;
     QTest::newRow("gleich einer Würfelzahl") << 13 << 13 << 50 << QList<int>{} << QList<int>{13, 50}
-                                             << QStringList{"Verloren", "", ""} << "C";
+                                             << QStringList{"Verloren", "", ""} << "C" << verloren;
     QTest::newRow("dazwischen, Produkt mit Punkt")
         << 41 << 37 << 42 << QList<int>{41} << QList<int>{37, 42}
-        << QStringList{"Verloren!", "77.9", "79"} << "C";
+        << QStringList{"Verloren!", "77.9", "79"} << "C" << verloren;
     QTest::newRow("dazwischen, Produkt mit deutschem Komma")
         << 41 << 37 << 42 << QList<int>{41} << QList<int>{37, 42}
-        << QStringList{"Verloren!", "77,9", "79"} << "de_DE";
+        << QStringList{"Verloren!", "77,9", "79"} << "de_DE" << verloren;
 }
 
 void TestHauptfenster::spiel_durch_klicks() {
@@ -316,10 +317,10 @@ void TestHauptfenster::spiel_durch_klicks() {
     QFETCH(QList<int>, gruene);
     QFETCH(QStringList, texte);
     QFETCH(QString, sprache);
+    QFETCH(QByteArray, datei);
     QLocale::setDefault(QLocale(sprache));
     frm_Dorvak& fenster = tisch_->oeffnen();
     const Spielstatistik vorher = fenster.zaehler();
-    const std::string datei_vorher = dateiinhalt(tisch_->pfad());
 
     spielen(p, q1, q2);
 
@@ -355,8 +356,7 @@ void TestHauptfenster::spiel_durch_klicks() {
     QCOMPARE(nachher.gewonnene_partien - vorher.gewonnene_partien,
              Zaehler{texte.first() == "Gewonnen!"});
     // Saved as it was counted, before the statistics window opened.
-    QCOMPARE(dateiinhalt(tisch_->pfad()), statistik_text(nachher));
-    QVERIFY(dateiinhalt(tisch_->pfad()) != datei_vorher);
+    QCOMPARE(dateiinhalt(tisch_->pfad()), datei);
 }
 
 void TestHauptfenster::neue_wahl_raeumt_das_brett() {
@@ -655,7 +655,8 @@ void TestHauptfenster::beenden_speichert() {
     }
 
     QTRY_VERIFY(!fenster.isVisible());
-    QCOMPARE(dateiinhalt(tisch_->pfad()), statistik_text(fenster.zaehler()));
+    // The one game, won, also where the file had gone and the end wrote it anew.
+    QCOMPARE(dateiinhalt(tisch_->pfad()), QByteArray("1\r\n0\r\n0\r\n1\r\n"));
 }
 
 void TestHauptfenster::beenden_schliesst_offene_fenster_neueste_zuerst() {
@@ -673,12 +674,12 @@ void TestHauptfenster::beenden_schliesst_offene_fenster_neueste_zuerst() {
 
     QCOMPARE(geschlossen, QStringList({"neuer", "älter"}));
     QVERIFY(!fenster.isVisible());
-    QCOMPARE(dateiinhalt(tisch_->pfad()), statistik_text(fenster.zaehler()));
+    QCOMPARE(dateiinhalt(tisch_->pfad()), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
 }
 
 void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
-    const Spielstatistik gespeichert{3, 4, 5, 12};
-    QVERIFY(statistik_schreiben(tisch_->pfad(), gespeichert));
+    const QByteArray gespeichert = "3\r\n4\r\n5\r\n12\r\n";
+    QVERIFY(datei_anlegen(QString::fromStdString(tisch_->pfad().string()), gespeichert));
     frm_Dorvak& fenster = tisch_->oeffnen(echte_uhr_);
     QString phase;
     QTimer::singleShot(150, &fenster, [&] {
@@ -695,8 +696,28 @@ void TestHauptfenster::beenden_mitten_im_wurf_zaehlt_nicht() {
 
     QCOMPARE(phase, QStringLiteral("Spieler"));
     QCOMPARE(text("lbl_gew"), QStringLiteral("Spieler"));
-    QVERIFY(fenster.zaehler() == gespeichert);
-    QCOMPARE(dateiinhalt(tisch_->pfad()), statistik_text(gespeichert));
+    QCOMPARE(fenster.zaehler(), (Spielstatistik{3, 4, 5, 12}));
+    QCOMPARE(dateiinhalt(tisch_->pfad()), gespeichert);
+}
+
+// Another program holds the file's lock as a game ends: the statistics window opens at once
+// with the game counted and no message, and the window's timer puts the game into the file
+// once the lock is free, long before the end.
+void TestHauptfenster::gesperrte_datei_spaeter_gespeichert() {
+    const QString pfad = QString::fromStdString(tisch_->pfad().string());
+    QVERIFY(datei_anlegen(pfad, "3\r\n4\r\n5\r\n12\r\n"));
+    frm_Dorvak& fenster = tisch_->oeffnen();
+    FremdeSperre andere(pfad);
+    QVERIFY(andere.halten());
+
+    spielen(10, 40, 45); // won; a message box in its way would go unanswered and fail it
+    QCOMPARE(fenster.zaehler(), (Spielstatistik{4, 4, 5, 13}));
+    QCOMPARE(dateiinhalt(tisch_->pfad()), QByteArray("3\r\n4\r\n5\r\n12\r\n"));
+
+    andere.freigeben();
+    QTRY_COMPARE_WITH_TIMEOUT(dateiinhalt(tisch_->pfad()), QByteArray("4\r\n4\r\n5\r\n13\r\n"),
+                              10000);
+    QVERIFY(fenster.isVisible());
 }
 
 void TestHauptfenster::dateifehler_werden_gemeldet() {

@@ -26,16 +26,6 @@ arbeitsordner_anlegen
 xvfb_starten "$arbeit" 1280x800x24
 fensterverwalter_starten "$arbeit"
 
-# kopie_starten NAME X: a copy in $ordner, its main window's frame moved to (X, 20), so that
-# the two windows lie side by side and every click lands in the one it is meant for.
-kopie_starten() {
-    spiel_starten "$programm" "$ordner" "$arbeit/ausgabe_$1.log"
-    xdotool windowmove "$fenster" "$2" 20
-    warten_bis 30 rahmen_bei "$2" 20 || fehler "das Fenster von $1 bleibt bei $(rahmen "$fenster")"
-    kopie_sichern "$1"
-}
-rahmen_bei() { [[ $(rahmen "$fenster") == "$1 $2 "* ]]; }
-
 # partie NAME FIELD HOW: a game in copy NAME on FIELD. Saved before the statistics window
 # opens, it must be in the file then; the window is left by „OK“ or Escape, or „Löschen“ is
 # clicked first.
@@ -91,8 +81,8 @@ for zeile in "${runden[@]}"; do
     ordner="$arbeit/runde_$runde"
     mkdir "$ordner"
     gezaehlt=0
-    kopie_starten A 20
-    kopie_starten B 700
+    kopie_starten A "$programm" "$ordner" 20
+    kopie_starten B "$programm" "$ordner" 700
     # Each copy has played before the other's „Löschen“; each plays again after it.
     partie A 40 ok
     partie B 10 escape

@@ -13,7 +13,6 @@
 #include "info_pages/infoseiten.h"
 #include "main_window/frm_dorvak.h"
 #include "main_window/zahlenfeld.h"
-#include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
 #include "stats/fenster/frm_statistik.h"
 
@@ -25,7 +24,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -35,10 +33,8 @@
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 
 namespace {
 
@@ -73,11 +69,19 @@ class Losquelle final : public Zufallsquelle {
     Los los_;
 };
 
-std::string dateiinhalt(const std::filesystem::path& pfad) {
-    std::ifstream datei(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
+QByteArray dateiinhalt(const std::filesystem::path& pfad) {
+    return inhalt_von(QString::fromStdString(pfad.string()));
+}
+
+// The file's bytes for counters the test worked out itself.
+QByteArray dateitext(const Spielstatistik& s) {
+    return dateitext(QList<qint64>{s.gewonnene_partien, s.verlorene_partien, s.remis_partien,
+                                   s.gesamte_partien});
+}
+
+// The file's bytes as they can be read in a message.
+QString sichtbar(const QByteArray& inhalt) {
+    return QString::fromUtf8(inhalt).replace("\r", "\\r").replace("\n", "\\n");
 }
 
 QString als_text(const Spielstatistik& s) {
@@ -145,7 +149,7 @@ class TestDauerlauf : public QObject {
     long letzter_blick_ = -1;
 
     Spielstatistik modell_;      // won, lost, drawn as they must be
-    std::string datei_erwartet_; // the file's bytes as they must be
+    QByteArray datei_erwartet_;  // the file's bytes as they must be
     Spielstatistik gespeichert_; // what the last end saved, for the next session to read
     bool sitzung_endet_ = false; // the main window has closed
     bool wurf_offen_ = false;    // a roll started and not yet settled
@@ -236,7 +240,7 @@ void TestDauerlauf::sitzung_beginnen() {
     sitzung_endet_ = false;
     ++sitzungen_;
     if (sitzungen_ == 1) {
-        datei_erwartet_ = statistik_text({});
+        datei_erwartet_ = dateitext(Spielstatistik{});
     } else if (!(tisch_->fenster->zaehler() == gespeichert_)) {
         verletzt("die neue Sitzung las " + als_text(tisch_->fenster->zaehler()) +
                  ", die letzte speicherte " + als_text(gespeichert_));
@@ -372,7 +376,7 @@ void TestDauerlauf::im_statistikfenster(QDialog& fenster) {
         zaehlen("Statistik: Löschen");
         fenster.findChild<QPushButton*>(QStringLiteral("cmd_loeschen"))->click();
         modell_ = {};
-        datei_erwartet_ = statistik_text({});
+        datei_erwartet_ = dateitext(Spielstatistik{});
     } else {
         beenden(wahl == 99);
     }
@@ -446,8 +450,8 @@ void TestDauerlauf::beenden(bool ueber_menue) {
         kind<QAction>("mnu_exit")->trigger();
     else
         tisch_->fenster->close();
+    // Every counted game and "Löschen" was saved at once: the end has nothing to add to the file.
     gespeichert_ = tisch_->fenster->zaehler();
-    datei_erwartet_ = statistik_text(gespeichert_);
 }
 
 void TestDauerlauf::zaehlen(const QString& ereignis) {
@@ -499,7 +503,7 @@ void TestDauerlauf::wurf_abrechnen() {
     if (fertig) {
         Spielstatistik gespeichert = erwartet;
         gespeichert.gesamte_partien = gesamt_berechnen(gespeichert);
-        datei_erwartet_ = statistik_text(gespeichert);
+        datei_erwartet_ = dateitext(gespeichert);
     }
 
     // The board shows who owns each field: a click meanwhile must not have reset it.
@@ -550,15 +554,9 @@ void TestDauerlauf::pruefen() {
     if (const std::string fehler = besitz_verletzt(z); !fehler.empty())
         verletzt(QString::fromStdString(fehler));
 
-    const std::string inhalt = dateiinhalt(tisch_->pfad());
-    static const QRegularExpression vier_zeilen(QStringLiteral("\\A(-?[0-9]+\r\n){4}\\z"));
-    if (!vier_zeilen.match(QString::fromStdString(inhalt)).hasMatch())
-        verletzt("die Datei ist nicht vier Zeilen mit CR LF: " +
-                 QString::fromStdString(inhalt).replace("\r", "\\r").replace("\n", "\\n"));
-    else if (inhalt != datei_erwartet_)
-        verletzt(QStringLiteral("die Datei hält %1 statt %2")
-                     .arg(als_text(statistik_lesen(inhalt)),
-                          als_text(statistik_lesen(datei_erwartet_))));
+    if (const QByteArray inhalt = dateiinhalt(tisch_->pfad()); inhalt != datei_erwartet_)
+        verletzt(QStringLiteral("die Datei hält „%1“ statt „%2“")
+                     .arg(sichtbar(inhalt), sichtbar(datei_erwartet_)));
 
     // What the statistics window shows once it paints; before its first exposure it shows
     // nothing at all.

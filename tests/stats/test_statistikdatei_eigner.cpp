@@ -454,7 +454,9 @@ void TestStatistikdatei::fifo_wird_nie_geoeffnet() {
 }
 
 // The name swapped for a FIFO and back (RENAME_EXCHANGE) again and again while the owner
-// reads: however the race falls, the FIFO is never opened.
+// reads: however the race falls, the FIFO is never opened. An open of the name after its type
+// was checked opened the FIFO within a few thousand looks; these rounds give the race many
+// more chances, and stop at the first open seen.
 void TestStatistikdatei::fifo_im_wettlauf_wird_nie_geoeffnet() {
     QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
     const QByteArray fifo = QFile::encodeName(ordner_->filePath("fifo"));
@@ -473,14 +475,19 @@ void TestStatistikdatei::fifo_im_wettlauf_wird_nie_geoeffnet() {
                 ++getauscht;
     });
     Statistikdatei statistik(datei());
-    for (int runde = 0; runde < 2000 || getauscht < 100; ++runde)
+    alignas(inotify_event) char puffer[4096];
+    ssize_t gelesen = -1;
+    int fehler = EAGAIN;
+    for (int runde = 1; gelesen < 0 && fehler == EAGAIN && (runde <= 40000 || getauscht < 4000);
+         ++runde) {
         statistik.auffrischen();
+        if (runde % 500 == 0) {
+            gelesen = ::read(beobachter, puffer, sizeof puffer);
+            fehler = errno;
+        }
+    }
     ende = true;
     tauscher.join();
-
-    alignas(inotify_event) char puffer[4096];
-    const ssize_t gelesen = ::read(beobachter, puffer, sizeof puffer);
-    const int fehler = errno;
     ::close(beobachter);
     QCOMPARE(gelesen, ssize_t{-1});
     QCOMPARE(fehler, EAGAIN);
@@ -520,11 +527,14 @@ void TestStatistikdatei::harmlose_abweichungen_bleiben_still() {
 void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt_data() {
     QTest::addColumn<QString>("verweis"); // the link's text; {} for the absolute target
     QTest::addColumn<bool>("ziel_fehlt");
+    QTest::addColumn<bool>("zwei_verknuepfungen"); // Dorvak_.dat leads to a link "zweite"
 
-    QTest::newRow("relativ") << QStringLiteral("ziel/echt.dat") << false;
-    QTest::newRow("absolut") << QString() << false;
-    QTest::newRow("über ../") << QStringLiteral("../%1/ziel/echt.dat") << false;
-    QTest::newRow("Ziel fehlt") << QStringLiteral("ziel/echt.dat") << true;
+    QTest::newRow("relativ") << QStringLiteral("ziel/echt.dat") << false << false;
+    QTest::newRow("absolut") << QString() << false << false;
+    QTest::newRow("über ../") << QStringLiteral("../%1/ziel/echt.dat") << false << false;
+    QTest::newRow("Ziel fehlt") << QStringLiteral("ziel/echt.dat") << true << false;
+    QTest::newRow("Ziel fehlt hinter zwei Verknüpfungen")
+        << QStringLiteral("ziel/echt.dat") << true << true;
 }
 
 // A link to where the player keeps the statistics stays a link, and its target holds the
@@ -532,6 +542,7 @@ void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt_data() {
 void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
     QFETCH(QString, verweis);
     QFETCH(bool, ziel_fehlt);
+    QFETCH(bool, zwei_verknuepfungen);
     QVERIFY(QDir(ordner_->path()).mkdir("ziel"));
     const QString ziel = ordner_->filePath("ziel/echt.dat");
     if (verweis.isEmpty())
@@ -542,9 +553,12 @@ void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
         QVERIFY(datei_anlegen(ziel, "3\r\n1\r\n0\r\n4\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(ziel).constData(), 0640), 0);
     }
-    QCOMPARE(
-        ::symlink(QFile::encodeName(verweis).constData(), QFile::encodeName(pfad()).constData()),
-        0);
+    const QString zweite = ordner_->filePath("zweite");
+    QCOMPARE(::symlink(QFile::encodeName(verweis).constData(),
+                       QFile::encodeName(zwei_verknuepfungen ? zweite : pfad()).constData()),
+             0);
+    if (zwei_verknuepfungen)
+        QCOMPARE(::symlink("zweite", QFile::encodeName(pfad()).constData()), 0);
 
     Statistikdatei statistik(datei());
     QVERIFY(!statistik.laden());
@@ -554,7 +568,8 @@ void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
     statistik.partie_zaehlen(Ergebnis::verloren);
     QVERIFY(!statistik.speicherfehler());
 
-    QCOMPARE(QFileInfo(pfad()).symLinkTarget(), QFileInfo(ziel).absoluteFilePath());
+    QCOMPARE(QFileInfo(zwei_verknuepfungen ? zweite : pfad()).symLinkTarget(),
+             QFileInfo(ziel).absoluteFilePath());
     QCOMPARE(QFileInfo(pfad()).canonicalFilePath(), QFileInfo(ziel).canonicalFilePath());
     QCOMPARE(inhalt_von(ziel),
              ziel_fehlt ? QByteArray("0\r\n1\r\n0\r\n1\r\n") : QByteArray("3\r\n2\r\n0\r\n5\r\n"));
@@ -562,7 +577,9 @@ void TestStatistikdatei::verknuepfung_bleibt_und_ihr_ziel_zaehlt() {
         QCOMPARE(QFileInfo(ziel).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
                                                              QFile::ReadUser | QFile::WriteUser |
                                                              QFile::ReadGroup);
-    QCOMPARE(eintraege(ordner_->path()), QStringList({"Dorvak_.dat", "ziel"}));
+    QCOMPARE(eintraege(ordner_->path()), zwei_verknuepfungen
+                                             ? QStringList({"Dorvak_.dat", "ziel", "zweite"})
+                                             : QStringList({"Dorvak_.dat", "ziel"}));
     QCOMPARE(eintraege(ordner_->filePath("ziel")), QStringList{"echt.dat"});
 
     // The lock is the target's: held there, the save waits.

@@ -1,11 +1,12 @@
 // Small file helpers the tests share, in Qt types that a failed comparison prints: a file's
-// bytes, a file written whole, a folder's entries. Entries of other kinds, and a file's place
-// set up before a test, come from dateieintrag.h.
+// bytes, the bytes of four counters, a file written whole, a folder's entries. Entries of other
+// kinds, and a file's place set up before a test, come from dateieintrag.h.
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,15 @@ inline QByteArray inhalt_von(const QString& pfad) {
     if (!datei.open(QIODevice::ReadOnly))
         return "<nicht lesbar>";
     return datei.readAll();
+}
+
+// The statistics file's bytes for these numbers, as written out by hand: each on a line of
+// its own, ended by CR LF.
+inline QByteArray dateitext(const QList<qint64>& werte) {
+    QByteArray text;
+    for (const qint64 wert : werte)
+        text += QByteArray::number(wert) + "\r\n";
+    return text;
 }
 
 // Writes `inhalt` as the whole file, replacing what it held.
