@@ -69,7 +69,7 @@ void TestHoheAufloesung::cleanup() {
 void TestHoheAufloesung::fenstergroessen_data() {
     QTest::addColumn<Fensterbau>("bau");
     QTest::addColumn<QSizeF>("twips"); // the client area
-    QTest::newRow("Statistik") << Fensterbau([this](Spieltisch& t) -> std::unique_ptr<QWidget> {
+    QTest::newRow("Statistik") << Fensterbau([](Spieltisch& t) -> std::unique_ptr<QWidget> {
         return std::make_unique<frm_Statistik>(*t.statistik, nullptr);
     }) << QSizeF(6450, 3855);
     QTest::newRow("Regeln") << Fensterbau([](Spieltisch&) -> std::unique_ptr<QWidget> {
