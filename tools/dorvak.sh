@@ -17,7 +17,7 @@ set -euo pipefail
 quelle=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bau="$quelle/build"
 
-pakete=(cmake ninja-build g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool
+pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool
     x11-utils openbox procps clang clang-format libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
     man-db at-spi2-core dbus-daemon libglib2.0-bin bubblewrap weston xwayland qt6-wayland orca libxcb-damage0-dev)
 
@@ -38,20 +38,9 @@ fehlende_pakete_installieren() {
     als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${fehlend[@]}"
 }
 
-# bauen PRESET: configures and builds one of the presets of CMakePresets.json. A build
-# folder that an older checkout configured with make starts afresh, since CMake refuses to
-# switch generators in place.
+# bauen DIR [CMAKE OPTION...]
+# bauen PRESET: configures and builds one of the presets of CMakePresets.json.
 bauen() {
-    local ordner
-    case $1 in
-    normal) ordner=$bau ;;
-    sanitizer) ordner=$bau-sanitizer ;;
-    fuzzing) ordner=$bau-fuzz ;;
-    benchmark) ordner=$bau-bench ;;
-    esac
-    if [ -f "$ordner/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$ordner/CMakeCache.txt"; then
-        rm -rf "$ordner/CMakeCache.txt" "$ordner/CMakeFiles"
-    fi
     (cd "$quelle" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$(nproc)")
 }
 
@@ -209,7 +198,7 @@ tests_ausfuehren() {
     # them working) and the fuzzer's, with clang.
     stufe "Tests (CTest in build/), daneben Bauen mit Sanitizern und für das Fuzzing"
     daneben "$bau/daneben-bauen.log" bash -c \
-        "$(declare -f bauen); quelle='$quelle' bau='$bau'; bauen sanitizer && bauen fuzzing &&
+        "$(declare -f bauen); quelle='$quelle'; bauen sanitizer && bauen fuzzing &&
          cmake --build '$bau-fuzz' -j$(nproc) --target korpus_schreiben"
     (cd "$quelle" && ctest --preset normal)
     stufe "Debian-Paket: bauen, lintian, apt-get --simulate, entpackt spielen"
