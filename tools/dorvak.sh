@@ -192,29 +192,30 @@ tests_ausfuehren() {
     stufe "Bauen (build/)"
     bauen normal
 
-    # The tests mostly wait for windows, processes and clocks, so the next build runs beside
-    # them: the sanitizer build (the same tests once more with AddressSanitizer and
-    # UndefinedBehaviorSanitizer; the benchmarks only in the plain build, where CTest keeps
-    # them working) and the fuzzer's, with clang.
-    stufe "Tests (CTest in build/), daneben Bauen mit Sanitizern und für das Fuzzing"
-    daneben "$bau/daneben-bauen.log" bash -c \
-        "$(declare -f bauen); quelle='$quelle'; bauen sanitizer && bauen fuzzing &&
-         cmake --build '$bau-fuzz' -j$(nproc) --target korpus_schreiben"
+    # The tests mostly wait for windows, processes and clocks, so the sanitizer build runs
+    # beside them: the same tests once more with AddressSanitizer and
+    # UndefinedBehaviorSanitizer, with clang; the benchmarks only in the plain build, where
+    # CTest keeps them working.
+    stufe "Tests (CTest in build/), daneben Bauen mit Sanitizern"
+    daneben "$bau/daneben-bauen.log" bash -c "$(declare -f bauen); quelle='$quelle'; bauen sanitizer"
     (cd "$quelle" && ctest --preset normal)
     stufe "Debian-Paket: bauen, lintian, apt-get --simulate, entpackt spielen"
     "$quelle/packaging/paket_pruefen.sh" "$bau"
-    stufe "Bauen mit Sanitizern und für das Fuzzing: abwarten"
+    stufe "Bauen mit Sanitizern: abwarten"
     abwarten
 
-    # A minute of libFuzzer on the statistics file reader beside the sanitizer tests. It
-    # starts from the file cases the tests share, written into a folder of its own, since it
-    # adds what it finds there; a finding fails the run and leaves the input that caused it
-    # in $bau-fuzz.
-    stufe "Tests mit Sanitizern (CTest in build-sanitizer/), daneben eine Minute Fuzzing"
+    # Beside the sanitizer tests, off the path that waits for their build: the fuzzer's
+    # build with clang, then a minute of libFuzzer on the statistics file reader. It starts
+    # from the file cases the tests share, written into a folder of its own, since it adds
+    # what it finds there; a finding fails the run and leaves the input that caused it in
+    # $bau-fuzz.
+    stufe "Tests mit Sanitizern (CTest in build-sanitizer/), daneben Bauen für das Fuzzing und eine Minute Fuzzing"
     korpus=$(mktemp -d)
-    "$bau-fuzz/tests/robust/korpus_schreiben" "$korpus"
-    daneben "$bau/fuzzing.log" "$bau-fuzz/tests/robust/statistik_fuzzer" -max_total_time=60 \
-        -artifact_prefix="$bau-fuzz/" "$korpus"
+    daneben "$bau/fuzzing.log" bash -c "$(declare -f bauen); quelle='$quelle'; bauen fuzzing &&
+        cmake --build '$bau-fuzz' -j$(nproc) --target korpus_schreiben &&
+        '$bau-fuzz/tests/robust/korpus_schreiben' '$korpus' &&
+        exec '$bau-fuzz/tests/robust/statistik_fuzzer' -max_total_time=60 \
+            -artifact_prefix='$bau-fuzz/' '$korpus'"
     (cd "$quelle" && ctest --preset sanitizer)
     abwarten
     rm -rf "$korpus"
