@@ -38,7 +38,6 @@ fehlende_pakete_installieren() {
     als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${fehlend[@]}"
 }
 
-# bauen DIR [CMAKE OPTION...]
 # bauen PRESET: configures and builds one of the presets of CMakePresets.json.
 bauen() {
     (cd "$quelle" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$(nproc)")

@@ -32,6 +32,11 @@ namespace {
 
 constexpr Zaehler groesster = std::numeric_limits<Zaehler>::max();
 constexpr Zaehler kleinster = std::numeric_limits<Zaehler>::min();
+
+// The cases the reader sees whole: regular files within its read limit.
+bool ganz_gelesen(const Dateifall& fall) {
+    return nur_bytes(fall) && fall.eintrag.inhalt.size() <= hoechstens_lesen;
+}
 const QByteArray vier_nullen = "0\r\n0\r\n0\r\n0\r\n";
 
 std::filesystem::path als_pfad(const QString& text) {
@@ -142,7 +147,7 @@ void TestStatistikDatei::lesen_data() {
     QTest::addColumn<Spielstatistik>("erwartet");
 
     for (const Dateifall& fall : dateifaelle())
-        if (nur_bytes(fall) && fall.eintrag.inhalt.size() <= hoechstens_lesen)
+        if (ganz_gelesen(fall))
             QTest::newRow(fall.name.c_str())
                 << QByteArray::fromStdString(fall.eintrag.inhalt) << fall.zaehler;
 }
@@ -159,7 +164,7 @@ void TestStatistikDatei::verlustfrei_data() {
     QTest::addColumn<bool>("erwartet");
 
     for (const Dateifall& fall : dateifaelle())
-        if (nur_bytes(fall) && fall.eintrag.inhalt.size() <= hoechstens_lesen)
+        if (ganz_gelesen(fall))
             QTest::newRow(fall.name.c_str())
                 << QByteArray::fromStdString(fall.eintrag.inhalt) << !fall.aufbewahrt;
 }
