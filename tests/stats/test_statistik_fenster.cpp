@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -366,7 +367,7 @@ void TestStatistikFenster::farben() {
 
 void TestStatistikFenster::lange_zahlen_data() {
     QTest::addColumn<Spielstatistik>("zaehler");
-    QTest::addColumn<bool>("wie_gezeichnet"); // every control in its drawn place and size
+    QTest::addColumn<bool>("wie_gezeichnet"); // fits in every face: drawn place and size
 
     constexpr Zaehler zmax = std::numeric_limits<Zaehler>::max();
     constexpr Zaehler zmin = std::numeric_limits<Zaehler>::min();
@@ -404,7 +405,18 @@ void TestStatistikFenster::lange_zahlen() {
             QVERIFY2(element == anderes || !element->geometry().intersects(anderes->geometry()),
                      qPrintable(element->objectName() + " / " + anderes->objectName()));
     }
-    if (wie_gezeichnet) {
+    // Whether a count needs more than its drawn width depends on the face the machine gives
+    // (five digits fit in one sans-serif face and not in another): measured with the face in
+    // use, the window keeps its drawn size exactly when every count fits.
+    bool zu_breit = false;
+    for (int i = 0; i < 5; ++i) {
+        const QLabel* label = f.findChild<QLabel*>(QStringLiteral("lbl_Anzahl_%1").arg(i));
+        const int gezeichnet = qRound(px(i < 4 ? 855 : 975));
+        zu_breit |= QFontMetrics(label->font()).horizontalAdvance(label->text()) > gezeichnet;
+    }
+    if (wie_gezeichnet)
+        QVERIFY(!zu_breit);
+    if (!zu_breit) {
         QCOMPARE(f.size(), QSize(430, 257));
         QCOMPARE(bild(f)->geometry(), px_geometrie(2880, 240, 3255, 3015));
         for (int i = 0; i < 5; ++i)
