@@ -154,12 +154,17 @@ verwaltet() {
 }
 
 # andere_fenster_schliessen: Escape to every window besides the main window, until none is left.
+# A window that maps while the keys go out (the statistics window at the end of a roll), or
+# takes the focus only after its key, gets Escape again in the next round.
 andere_fenster_schliessen() {
-    local w
-    for w in $(andere_fenster); do
-        xdotool windowfocus --sync "$w" key Escape 2>/dev/null || true
+    local w runde
+    for runde in $(seq 15); do
+        for w in $(andere_fenster); do
+            xdotool windowfocus --sync "$w" key Escape 2>/dev/null || true
+        done
+        warten_bis 2 keine_anderen_fenster && return 0
     done
-    warten_bis 30 keine_anderen_fenster || fehler "Fenster schließen nicht mit Escape: $(andere_fenster)"
+    fehler "Fenster schließen nicht mit Escape: $(andere_fenster)"
 }
 keine_anderen_fenster() { [ -z "$(andere_fenster)" ]; }
 
