@@ -143,17 +143,36 @@ geteilte_ordner() {
     done
 }
 
-# The namespace of the tests, as bwrap's options: the whole machine as it is, except for an
-# empty private tmpfs on each shared folder (with the real one's mode), the checkout bound
-# back at its path (it may lie below one of them), /tmp/.X11-unix for X servers, and process,
-# network and IPC namespaces of its own: the tests' X servers, D-Bus and accessibility buses
-# listen on abstract sockets, which belong to the network namespace, so none meets a server
-# of the machine, and whatever the tests leave running ends with the namespace.
+# The namespace of the tests, as bwrap's options. The machine is there read-only, so a test
+# that writes outside the checkout fails where it writes ("Read-only file system", with the
+# path) instead of leaving a file that no listing looks at; writable are only the checkout
+# (bound back at its path: it may lie below a private folder, as a clone in /tmp does) and an
+# empty private tmpfs on each shared folder (with the real one's mode). /dev is a fresh one
+# with the usual devices, /tmp/.X11-unix is made for X servers, and process, network and IPC
+# namespaces are its own: the tests' X servers, D-Bus and accessibility buses listen on
+# abstract sockets, which belong to the network namespace, so none meets a server of the
+# machine, and whatever the tests leave running ends with the namespace.
+# Run as root, the tests keep only the capabilities they use; without CAP_SYS_ADMIN none can
+# remount the machine writable or unmount a private folder. Another user has none to drop.
+faehigkeiten=(
+    CAP_SETUID CAP_SETGID # tests run programs as the user nobody through setpriv
+    CAP_CHOWN             # and hand them their files and folders
+    CAP_FOWNER            # change the mode of files handed to nobody, and remove them
+    CAP_DAC_OVERRIDE      # write a file of mode 0444 as root; reach nobody's folders
+    CAP_KILL              # signal the programs that run as nobody
+    CAP_SETFCAP           # unshare -rm maps root into the user namespace of the full-disk test
+)
 namensraum=()
 namensraum_anlegen() {
-    local ordner
-    namensraum=(--dev-bind / / --proc /proc --unshare-pid --unshare-net --unshare-ipc
+    local ordner faehigkeit
+    namensraum=(--ro-bind / / --dev /dev --proc /proc --unshare-pid --unshare-net --unshare-ipc
         --die-with-parent)
+    if [ "$(id -u)" -eq 0 ]; then
+        namensraum+=(--cap-drop ALL)
+        for faehigkeit in "${faehigkeiten[@]}"; do
+            namensraum+=(--cap-add "$faehigkeit")
+        done
+    fi
     for ordner in "${geteilt[@]}"; do
         namensraum+=(--perms "$(stat -c %a "$ordner")" --tmpfs "$ordner")
     done
@@ -183,6 +202,22 @@ veraendert() {
         return 1
     fi
     diff "$umgebung/vorher" "$umgebung/nachher" | grep '^[<>]' | head -50 || true
+}
+
+# eigene_umgebung: nothing of the player's desktop session reaches what the tests start. No
+# session bus: with dbus-x11 installed, libdbus would otherwise autolaunch a dbus-daemon
+# through dbus-launch for a program on an X display, which writes ~/.dbus and keeps running;
+# a test that needs a bus starts its own (dbus-run-session sets the address for its child).
+# Neither the session's accessibility bus nor its Wayland socket, nor Qt's settings for the
+# platform, theme, style or scale: a test chooses those itself.
+eigene_umgebung() {
+    local variable
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    unset AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY XDG_SESSION_TYPE
+    for variable in $(compgen -e); do
+        [[ $variable == QT_* ]] && unset "$variable"
+    done
+    return 0
 }
 
 # tests_ausfuehren: the stages from the build to the sanitizer tests. A clean-up must call
@@ -252,6 +287,7 @@ testen)
     fehlende_pakete_installieren
     stufe_abschliessen
 
+    eigene_umgebung
     geteilte_ordner
     namensraum_anlegen
     if ! command -v bwrap >/dev/null; then
