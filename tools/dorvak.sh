@@ -6,11 +6,12 @@
 #                             fuzzes the statistics file reader for a minute; non-zero on any
 #                             failure or finding
 # Only the set-up changes the machine, by installing the Debian packages that are missing.
-# The rest of `testen` runs in a mount namespace of its own (bubblewrap), where /tmp, the
-# home folder, XDG_RUNTIME_DIR and /dev/shm are empty and private and the checkout is bound
-# back at its own path; caches and the runtime folder point into build/umgebung. Whatever
-# the tests leave in the private folders fails the run, and nothing else on the machine can
-# write there. Where namespaces are forbidden, the tests run outside with TMPDIR and HOME in
+# The rest of `testen` runs in a mount namespace of its own (bubblewrap), where the machine
+# is read-only, /tmp, the home folder, XDG_RUNTIME_DIR and /dev/shm are empty and private and
+# the checkout is bound back writable at its own path; caches and the runtime folder point
+# into build/umgebung. Whatever the tests leave in the private folders fails the run, a
+# write anywhere else fails where it is made, and nothing else on the machine can write
+# there. Where namespaces are forbidden, the tests run outside with TMPDIR and HOME in
 # build/umgebung too, and a listing of the real folders before and after is only a hint.
 set -euo pipefail
 
