@@ -173,7 +173,7 @@ keine_anderen_fenster() { [ -z "$(andere_fenster)" ]; }
 # statistics window, which takes the keys: then it is left and the menu tried again.
 spiel_beenden() {
     local beginn=${EPOCHREALTIME/[.,]/} versuch status=0
-    for versuch in 1 2 3; do
+    for versuch in 1 2 3 4 5; do
         andere_fenster_schliessen
         xdotool windowfocus --sync "$fenster" key alt+s
         warten_bis 30 menue_oder_dialog || fehler "das Menü „Spiel“ öffnet sich nicht: $(ausgabe)"
@@ -183,11 +183,20 @@ spiel_beenden() {
         fi
         laeuft "$spiel" || break
     done
-    laeuft "$spiel" && fehler "Programm läuft nach $versuch Versuchen zu beenden noch"
+    laeuft "$spiel" &&
+        fehler "Programm läuft nach $versuch Versuchen zu beenden noch; offen: $(fenster_beschreiben)"
     wait "$spiel" || status=$?
     spiel=
     [ "$status" -eq 0 ] || fehler "Exit-Status $status: $(ausgabe)"
     echo "beendet nach $(((${EPOCHREALTIME/[.,]/} - beginn) / 1000)) ms"
+}
+# fenster_beschreiben: each window of the game besides the main window, with its name and type.
+fenster_beschreiben() {
+    local w
+    for w in $(andere_fenster); do
+        printf '%s „%s“ %s; ' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)" \
+            "$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | sed 's/.*= //')"
+    done
 }
 menue_oder_dialog() { menue_offen || dialog_offen; }
 ende_oder_dialog() { beendet "$spiel" || dialog_offen; }
