@@ -29,6 +29,13 @@ QStringList schlussblock(const QStringList& zeilen) {
 
 using Zeigen = std::function<void(QWidget*)>;
 
+// The rules page, or else the dice page.
+std::unique_ptr<Infoseite> seite_laden(bool regeln) {
+    if (regeln)
+        return std::make_unique<frm_Regeln>(nullptr);
+    return std::make_unique<frm_GSW>(nullptr);
+}
+
 } // namespace
 
 class TestInfoseiten : public QObject {
@@ -124,11 +131,7 @@ void TestInfoseiten::malen() {
     QFETCH(bool, regeln);
     QFETCH(QSize, twips);
 
-    std::unique_ptr<Infoseite> seite;
-    if (regeln)
-        seite = std::make_unique<frm_Regeln>(nullptr);
-    else
-        seite = std::make_unique<frm_GSW>(nullptr);
+    const std::unique_ptr<Infoseite> seite = seite_laden(regeln);
     const QStringList zeilen = regeln ? regeln_zeilen() : gsw_zeilen();
     QCOMPARE(seite->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(seite->size(), twips / 15);
@@ -161,11 +164,7 @@ void TestInfoseiten::jede_zeile_passt_data() {
 // page really resolves to on this desktop.
 void TestInfoseiten::jede_zeile_passt() {
     QFETCH(bool, regeln);
-    std::unique_ptr<Infoseite> seite;
-    if (regeln)
-        seite = std::make_unique<frm_Regeln>(nullptr);
-    else
-        seite = std::make_unique<frm_GSW>(nullptr);
+    const std::unique_ptr<Infoseite> seite = seite_laden(regeln);
     seite->show();
     QVERIFY(QTest::qWaitForWindowExposed(seite.get()));
     const QFontInfo aufgeloest(seite->font());
@@ -186,11 +185,7 @@ void TestInfoseiten::vorlesen_data() {
 // its last line below the window's edge, unprinted.
 void TestInfoseiten::vorlesen() {
     QFETCH(bool, regeln);
-    std::unique_ptr<Infoseite> seite;
-    if (regeln)
-        seite = std::make_unique<frm_Regeln>(nullptr);
-    else
-        seite = std::make_unique<frm_GSW>(nullptr);
+    const std::unique_ptr<Infoseite> seite = seite_laden(regeln);
     QStringList gedruckt = regeln ? regeln_zeilen() : gsw_zeilen();
     gedruckt.removeAll(QString());
     const int abstand = seite->fontMetrics().lineSpacing();
