@@ -98,15 +98,21 @@ schritt() {
 zeilen=
 letzte=
 zeile() {
-    local vorher erledigt gesagt_jetzt
+    local vorher erledigt alles gesagt_jetzt
     vorher=$(gesagt | wc -l)
     erledigt=$(behandelt "$1")
     xdotool key "$1"
     warten_bis 60 mehr_behandelt "$1" "$erledigt" || fehler "Orca behandelt $1 nicht"
-    gesagt_jetzt=$(gesagt | tail -n +$((vorher + 1)))
+    alles=$(gesagt | tail -n +$((vorher + 1)))
+    if [ -n "$alles" ]; then
+        echo "[$1]"
+        sed 's/^/  SPEECH OUTPUT: /' <<<"$alles"
+    fi
+    # A window that took the focus just before may be presented only now, as Orca presents
+    # the page now and then ("Form1 dialog" and its lines of three words or more): that is
+    # no line of the review.
+    gesagt_jetzt=$(grep -vE '^[^ ]+ dialog( |\.?$)' <<<"$alles" || true)
     [ -n "$gesagt_jetzt" ] || return 1
-    echo "[$1]"
-    sed 's/^/  SPEECH OUTPUT: /' <<<"$gesagt_jetzt"
     zeilen+=$gesagt_jetzt$'\n'
     letzte=$gesagt_jetzt
 }
