@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStringList>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
@@ -336,10 +337,10 @@ void frm_Dorvak::wuerfel_anzeigen(const Augen& /*alt*/, const Augen& neu) {
 }
 
 void frm_Dorvak::statistik_zeigen() {
-    // The roll has ended and lbl_gew shows its result: screen readers are told before the
-    // statistics window takes the focus.
-    QAccessibleEvent ergebnis(elemente_.lbl_gew, QAccessible::Alert);
-    QAccessible::updateAccessibility(&ergebnis);
+    // The roll has ended and the displays show it. A screen reader speaks a window that takes
+    // the focus with its description, and stops whatever it said before: so the statistics
+    // window, which the roll opens, carries the result and the dice.
+    const QString ansage = QAccessible::isActive() ? wurfansage() : QString();
     // The game was saved as it was counted. The first save that fails after one that worked
     // is told, since a crash from now on would cost the games since then.
     const bool gescheitert = static_cast<bool>(statistik_.speicherfehler());
@@ -350,7 +351,21 @@ void frm_Dorvak::statistik_zeigen() {
     // A lock held elsewhere delays the save, never the window: a timer retries it.
     if (statistik_.wartet())
         nachspeichern_.start();
-    statistikanzeige_->zeigen();
+    statistikanzeige_->zeigen(ansage);
+}
+
+// "Gewonnen! Würfelzahlen 40 und 45. Würfel 1: 5, Würfel 2: 9, Würfel 3: 2.", from what the
+// window shows; a result without its mark ("Verloren") ends with a full stop.
+QString frm_Dorvak::wurfansage() const {
+    QString ergebnis = elemente_.lbl_gew->text();
+    if (!ergebnis.endsWith(u'!'))
+        ergebnis += u'.';
+    QStringList wuerfel;
+    for (const QLabel* label : elemente_.lbl_w)
+        wuerfel << wofuer(label) + QStringLiteral(": ") + label->text();
+    return QStringLiteral("%1 Würfelzahlen %2 und %3. %4.")
+        .arg(ergebnis, elemente_.txt_Wurf_1->text(), elemente_.txt_Wurf_2->text(),
+             wuerfel.join(QStringLiteral(", ")));
 }
 
 void frm_Dorvak::showEvent(QShowEvent* ereignis) {

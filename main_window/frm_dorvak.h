@@ -78,6 +78,8 @@ class frm_Dorvak : public QMainWindow,
     void wuerfeln();
     QString chancentext(int feld);
     void chancen_vorlesen();
+    // What a screen reader says when a roll has ended: result, dice numbers, dice.
+    QString wurfansage() const;
     // A screen reader came or went: the fields' descriptions gain or lose their odds.
     void accessibilityActiveChanged(bool aktiv) override;
 

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Reads and drives a program on the accessibility (AT-SPI) bus as a screen reader does, for
-# the scripts that mit_vorlesebus.sh runs: calls, children, text properties, states, a
-# search by name. Source it; it sources xvfb.sh and needs DORVAK_VORLESEBUS.
+# the scripts that mit_vorlesebus.sh runs: calls, children, text properties, text contents,
+# states, a program and an object found by name, every object's name. Source it; it sources xvfb.sh and needs DORVAK_VORLESEBUS.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 bus=${DORVAK_VORLESEBUS:?nur über mit_vorlesebus.sh}
@@ -53,6 +53,40 @@ angemeldet() {
     laeuft "$1" || fehler "das Programm endete: $(cat "$2")"
     programme=$(kinder org.a11y.atspi.Registry /org/a11y/atspi/accessible/root || true)
     [ -n "$programme" ]
+}
+
+# anwendung_finden NAME: sets `ziel` and `wurzel` to the bus name and root object of the
+# registered program named NAME; other programs, such as a screen reader, may be on the bus.
+anwendung_finden() {
+    local name pfad
+    while read -r name pfad; do
+        if [ "$(eigenschaft "$name" "$pfad" Name)" = "$1" ]; then
+            ziel=$name
+            wurzel=$pfad
+            return 0
+        fi
+    done < <(kinder org.a11y.atspi.Registry /org/a11y/atspi/accessible/root)
+    fehler "kein Programm „$1“ am Vorlesebus"
+}
+
+# textinhalt DEST PATH: the whole text of an object with a text interface, such as a text box.
+textinhalt() {
+    aufruf "$1" "$2" org.a11y.atspi.Text.GetText -- 0 -1 |
+        sed -E "s/^\('(.*)',\)$/\1/; s/^\(\"(.*)\",\)$/\1/"
+}
+
+# baum_namen PATH: every object from PATH down, of the program at `ziel`, breadth first, as
+# "PATH NAME" lines.
+baum_namen() {
+    local schlange=("$1") pfad kind
+    while [ ${#schlange[@]} -gt 0 ]; do
+        pfad=${schlange[0]}
+        schlange=("${schlange[@]:1}")
+        printf '%s %s\n' "$pfad" "$(eigenschaft "$ziel" "$pfad" Name)"
+        while read -r _ kind; do
+            if [ -n "$kind" ] && [ "$kind" != /org/a11y/atspi/null ]; then schlange+=("$kind"); fi
+        done < <(kinder "$ziel" "$pfad")
+    done
 }
 
 # suchen PATH NAME: breadth first below PATH of the program at `ziel`, the first object named

@@ -8,6 +8,7 @@
 #include "fensterbasis/twips.h"
 #include "stats/datei/statistikdatei.h"
 
+#include <QAccessibleWidget>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
@@ -34,11 +35,48 @@ const std::array<Zeile, 4> zaehlerzeilen{{
     {"Spiele", 1680, QColor(0, 128, 0)},
 }};
 
+// Shown, but not for a screen reader: a row's caption, which the value's name carries along
+// ("Spiele: 1") and a screen reader would otherwise say again before it, and the line above
+// the rate, which it would call a "frame". Such a widget reads as invisible, which takes it
+// out of a screen reader's review of the window. Marked by this property before it has a
+// parent or a text, either of which may make Qt ask for its accessibility, whose kind then
+// stays.
+const char* const nur_gezeigt = "dorvak_nur_gezeigt";
+
+class NurGezeigt : public QAccessibleWidget {
+  public:
+    explicit NurGezeigt(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+    QString text(QAccessible::Text art) const override {
+        const auto* label = qobject_cast<const QLabel*>(widget());
+        return art == QAccessible::Name && label ? label->text() : QAccessibleWidget::text(art);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State zustand = QAccessibleWidget::state();
+        zustand.invisible = true;
+        return zustand;
+    }
+};
+
+QAccessibleInterface* nur_gezeigt_zugang(const QString& /*klasse*/, QObject* objekt) {
+    if (objekt->isWidgetType() && objekt->property(nur_gezeigt).toBool())
+        return new NurGezeigt(static_cast<QWidget*>(objekt));
+    return nullptr;
+}
+
+// `widget`, still without a parent, marked and put into `eltern`.
+template <typename Widget> Widget* nur_gezeigt_in(Widget* widget, QWidget* eltern) {
+    widget->setProperty(nur_gezeigt, true);
+    widget->setParent(eltern);
+    return widget;
+}
+
 // A left-aligned label on the window's colour. The face that stands in for "MS Sans Serif"
-// may run wider, so a caption grows to its text instead of being cut.
+// may run wider, so a caption grows to its text instead of being cut. Given a text, the label
+// is a row's fixed caption, which a screen reader skips.
 QLabel* beschriftung(QWidget* eltern, const QString& name, const QRect& ort, const QFont& schrift,
-                     const QColor& textfarbe, const QString& text = {}) {
-    auto* label = new QLabel(text, eltern);
+                     const QColor& textfarbe, const QString& ueberschrift = {}) {
+    auto* label = ueberschrift.isEmpty() ? new QLabel(eltern) : nur_gezeigt_in(new QLabel, eltern);
+    label->setText(ueberschrift);
     label->setObjectName(name);
     label->setFont(schrift);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -84,10 +122,20 @@ void vorlesen_als(QWidget* widget, const QString& name) {
         widget->setAccessibleName(name);
 }
 
+// "###.00" shows no digit before the separator below one; a listener hears "0,00".
+QString vorlesbar(const QString& prozent, const QString& trennzeichen) {
+    const qsizetype vor = prozent.startsWith(u'-') ? 1 : 0;
+    if (prozent.mid(vor).startsWith(trennzeichen))
+        return prozent.left(vor) + u'0' + prozent.mid(vor);
+    return prozent;
+}
+
 } // namespace
 
 frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
     : QDialog(parent), statistik_(statistik) {
+    static const bool eingerichtet = (QAccessible::installFactory(nur_gezeigt_zugang), true);
+    Q_UNUSED(eingerichtet);
     setWindowTitle(QStringLiteral("Statistik"));
     setWindowIcon(symbol_aus_bitmaps(QStringLiteral(":/stats/statistik")));
     QPalette farben = palette();
@@ -112,7 +160,7 @@ frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
     lbl_Anzahl_[4] = beschriftung(this, QStringLiteral("lbl_Anzahl_4"),
                                   px_geometrie(1560, 2280, 975, 255), klein, Qt::black);
 
-    auto* Line1 = new QFrame(this);
+    auto* Line1 = nur_gezeigt_in(new QFrame, this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameStyle(QFrame::HLine | QFrame::Plain);
     Line1->setLineWidth(1);
@@ -194,10 +242,11 @@ void frm_Statistik::statistik_anzeigen() {
                                  QString::fromStdString(dezimaltext(s.verlorene_partien)),
                                  QString::fromStdString(dezimaltext(s.remis_partien))));
 
-    const QString prozent = QString::fromStdString(
-        prozenttext(erfolgsquote(s), QLocale().decimalPoint().toStdString()));
+    const QString trennzeichen = QLocale().decimalPoint();
+    const QString prozent =
+        QString::fromStdString(prozenttext(erfolgsquote(s), trennzeichen.toStdString()));
     geaendert |= text_setzen(lbl_Anzahl_[4], prozent);
-    vorlesen_als(lbl_Anzahl_[4], QStringLiteral("Prozent: ") + prozent);
+    vorlesen_als(lbl_Anzahl_[4], QStringLiteral("Prozent: ") + vorlesbar(prozent, trennzeichen));
     if (geaendert)
         anordnen();
 }

@@ -28,11 +28,14 @@ frm_Statistik* Statistikanzeige::fenster() const {
     return fenster_;
 }
 
-void Statistikanzeige::zeigen() {
+void Statistikanzeige::zeigen(const QString& ansage) {
     if (fenster_ && fenster_->isVisible())
         return;
     if (!fenster_)
         laden();
+    // The kept window may still carry the last roll's.
+    if (fenster_->accessibleDescription() != ansage)
+        fenster_->setAccessibleDescription(ansage);
     const int ergebnis = fenster_->exec();
     // Anything but "OK" unloads; the window may also have been deleted from outside.
     if (ergebnis != QDialog::Accepted)

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QString>
 
 class QWidget;
 class Statistikdatei;
@@ -19,8 +20,9 @@ class Statistikanzeige {
     Statistikanzeige& operator=(const Statistikanzeige&) = delete;
 
     // Shows the window modally; returns when it is hidden or closed. Does nothing while
-    // the window is already shown.
-    void zeigen();
+    // the window is already shown. `ansage` becomes the window's accessible description,
+    // which a screen reader speaks as the window takes the focus; empty, there is none.
+    void zeigen(const QString& ansage = {});
 
     // The loaded window, or nullptr.
     frm_Statistik* fenster() const;

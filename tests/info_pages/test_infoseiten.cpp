@@ -1,10 +1,11 @@
-// The rules page and the dice page: the shape of their texts, how they print, and that
-// they open modally and are gone once closed.
+// The rules page and the dice page: the shape of their texts, how they print, what a screen
+// reader meets of them, and that they open modally and are gone once closed.
 #include "tests/stuetze/modal.h"
 
 #include "info_pages/infoseiten.h"
 #include "info_pages/seitentexte.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
@@ -28,6 +29,13 @@ QStringList schlussblock(const QStringList& zeilen) {
 
 using Zeigen = std::function<void(QWidget*)>;
 
+// The rules page, or else the dice page.
+std::unique_ptr<Infoseite> seite_laden(bool regeln) {
+    if (regeln)
+        return std::make_unique<frm_Regeln>(nullptr);
+    return std::make_unique<frm_GSW>(nullptr);
+}
+
 } // namespace
 
 class TestInfoseiten : public QObject {
@@ -42,6 +50,8 @@ class TestInfoseiten : public QObject {
     void malen();
     void jede_zeile_passt_data();
     void jede_zeile_passt();
+    void vorlesen_data();
+    void vorlesen();
     void zeigen_data();
     void zeigen();
 };
@@ -121,11 +131,7 @@ void TestInfoseiten::malen() {
     QFETCH(bool, regeln);
     QFETCH(QSize, twips);
 
-    std::unique_ptr<Infoseite> seite;
-    if (regeln)
-        seite = std::make_unique<frm_Regeln>(nullptr);
-    else
-        seite = std::make_unique<frm_GSW>(nullptr);
+    const std::unique_ptr<Infoseite> seite = seite_laden(regeln);
     const QStringList zeilen = regeln ? regeln_zeilen() : gsw_zeilen();
     QCOMPARE(seite->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(seite->size(), twips / 15);
@@ -158,11 +164,7 @@ void TestInfoseiten::jede_zeile_passt_data() {
 // page really resolves to on this desktop.
 void TestInfoseiten::jede_zeile_passt() {
     QFETCH(bool, regeln);
-    std::unique_ptr<Infoseite> seite;
-    if (regeln)
-        seite = std::make_unique<frm_Regeln>(nullptr);
-    else
-        seite = std::make_unique<frm_GSW>(nullptr);
+    const std::unique_ptr<Infoseite> seite = seite_laden(regeln);
     seite->show();
     QVERIFY(QTest::qWaitForWindowExposed(seite.get()));
     const QFontInfo aufgeloest(seite->font());
@@ -172,6 +174,58 @@ void TestInfoseiten::jede_zeile_passt() {
     for (const QString& zeile : regeln ? regeln_zeilen() : gsw_zeilen())
         QVERIFY2(seite->einzug() + masse.horizontalAdvance(zeile) <= seite->width(),
                  qPrintable(zeile));
+}
+
+void TestInfoseiten::vorlesen_data() {
+    malen_data();
+}
+
+// A screen reader meets each printed line as a static text named by it, in order, at the
+// place where its ink is; blank lines are not there. One line spacing short, the page leaves
+// its last line below the window's edge, unprinted.
+void TestInfoseiten::vorlesen() {
+    QFETCH(bool, regeln);
+    const std::unique_ptr<Infoseite> seite = seite_laden(regeln);
+    QStringList gedruckt = regeln ? regeln_zeilen() : gsw_zeilen();
+    gedruckt.removeAll(QString());
+    const int abstand = seite->fontMetrics().lineSpacing();
+    // The last line that is not blank is the last but one of the page.
+    const int zeilen = static_cast<int>((regeln ? regeln_zeilen() : gsw_zeilen()).size());
+    seite->resize(seite->width(), abstand * (zeilen - 2));
+    seite->show();
+    QVERIFY(QTest::qWaitForWindowExposed(seite.get()));
+    const QImage bild = seite->grab().toImage();
+    const qreal verhaeltnis = bild.devicePixelRatio();
+
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(seite.get());
+    QVERIFY(zugang);
+    QCOMPARE(zugang->role(), QAccessible::Dialog);
+    QCOMPARE(zugang->text(QAccessible::Name), QStringLiteral("Form1"));
+    QStringList gelesen;
+    int oben = -1;
+    for (int i = 0; i < zugang->childCount(); ++i) {
+        QAccessibleInterface* zeile = zugang->child(i);
+        QVERIFY(zeile && zeile->isValid());
+        QCOMPARE(zeile->role(), QAccessible::StaticText);
+        QCOMPARE(zeile->parent(), zugang);
+        QCOMPARE(zugang->indexOfChild(zeile), i);
+        const QString name = zeile->text(QAccessible::Name);
+        gelesen << name;
+        const QRect ort(seite->mapFromGlobal(zeile->rect().topLeft()), zeile->rect().size());
+        QVERIFY2(ort.top() > oben, qPrintable(name));
+        oben = ort.top();
+        // Only the last lies below the window's edge.
+        const bool letzte = i == zugang->childCount() - 1;
+        QCOMPARE(ort.top() >= seite->height(), letzte);
+        if (letzte)
+            continue;
+        // Ink in the middle half of the place, as the page prints it.
+        const QRect mitte(qRound(ort.left() * verhaeltnis),
+                          qRound((ort.top() + abstand / 4) * verhaeltnis),
+                          qRound(ort.width() * verhaeltnis), qRound(abstand / 2 * verhaeltnis));
+        QVERIFY2(hat_dunkle_pixel(bild, mitte), qPrintable(name));
+    }
+    QCOMPARE(gelesen, gedruckt);
 }
 
 void TestInfoseiten::zeigen_data() {

@@ -1,8 +1,8 @@
 // What a screen reader gets from the game, read through Qt's accessibility interfaces as an
-// assistive tool does: each field's number and state, the result of a roll announced on
-// lbl_gew, and the statistics window's counts and chart. Qt passes change events on only
-// where a platform accessibility bridge is active, which the offscreen platform lacks; the
-// checks of events run when this test runs on an X server with the AT-SPI bus.
+// assistive tool does: each field's number and state, the result of a roll and its dice in
+// the description of the statistics window the roll opens, and that window's counts and chart. Qt
+// passes change events on only where a platform accessibility bridge is active, which the offscreen
+// platform lacks; the checks of events run when this test runs on an X server with the AT-SPI bus.
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
@@ -11,12 +11,12 @@
 #include "stats/fenster/statistikanzeige.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -38,20 +38,17 @@ struct Ansage {
     QObject* objekt;
     QString name;
     QString beschreibung;
-    bool modal_offen; // a modal window was shown
 };
 
 std::vector<Ansage> ansagen;
 
 void mitschreiben(QAccessibleEvent* ereignis) {
     const QAccessible::Event art = ereignis->type();
-    if (art != QAccessible::NameChanged && art != QAccessible::DescriptionChanged &&
-        art != QAccessible::Alert)
+    if (art != QAccessible::NameChanged && art != QAccessible::DescriptionChanged)
         return;
     QObject* objekt = ereignis->object();
     ansagen.push_back({art, objekt, vorgelesen(objekt, QAccessible::Name),
-                       vorgelesen(objekt, QAccessible::Description),
-                       QApplication::activeModalWidget() != nullptr});
+                       vorgelesen(objekt, QAccessible::Description)});
 }
 
 QList<int> bereich(int von, int bis) {
@@ -73,18 +70,22 @@ class TestVorlesen : public QObject {
     void felder_data();
     void felder();
     void ansagen_beim_wurf();
+    void wurf_mit_dem_statistikfenster_data();
+    void wurf_mit_dem_statistikfenster();
     void namen_nach_dem_wurf();
     void jedes_bedienelement_hat_einen_namen();
     void statistik_ansagen();
 
   private:
     // Chooses field p and, unless q1 is negative, rolls q1 and q2; the statistics window
-    // the roll opens is left with "OK".
+    // the roll opens is left with "OK", its accessible description kept in
+    // `statistik_beschreibung_`.
     void spielen(int p, int q1 = -1, int q2 = -1);
     // What was announced for `objekt`: descriptions for a field, names otherwise.
     QStringList ansagen_fuer(QObject* objekt, QAccessible::Event art) const;
 
     std::unique_ptr<Spieltisch> tisch_;
+    QString statistik_beschreibung_;
 };
 
 void TestVorlesen::initTestCase() {
@@ -108,7 +109,10 @@ void TestVorlesen::spielen(int p, int q1, int q2) {
     if (q1 < 0)
         return;
     tisch_->quelle.zahlen(q1, q2);
-    Modalantwort statistik(fuer<frm_Statistik>([](frm_Statistik& f) { f.accept(); }),
+    Modalantwort statistik(fuer<frm_Statistik>([this](frm_Statistik& f) {
+                               statistik_beschreibung_ = f.accessibleDescription();
+                               f.accept();
+                           }),
                            Modalantwort::Anzahl::alle);
     QTest::mouseClick(&kind<QPushButton>(*tisch_->fenster, QStringLiteral("cmd_wuerfeln")),
                       Qt::LeftButton);
@@ -206,15 +210,57 @@ void TestVorlesen::ansagen_beim_wurf() {
                                 .arg(ansagen_fuer(&tisch_->feld(i), QAccessible::DescriptionChanged)
                                          .join(", "))));
 
-    // lbl_gew tells every phase as it reads, and its result is announced once the roll has
-    // ended, before the statistics window opens.
+    // lbl_gew tells every phase as it reads.
     QCOMPARE(ansagen_fuer(&lbl_gew, QAccessible::NameChanged).join(u'|'),
              QStringList({"Spielstand: Spieler", "Spielstand: Würfel", "Spielstand: Verloren!"})
                  .join(u'|'));
-    QCOMPARE(ansagen_fuer(&lbl_gew, QAccessible::Alert), QStringList({"Spielstand: Verloren!"}));
-    const auto alarm = std::find_if(ansagen.begin(), ansagen.end(),
-                                    [](const Ansage& a) { return a.art == QAccessible::Alert; });
-    QVERIFY(!alarm->modal_offen);
+}
+
+void TestVorlesen::wurf_mit_dem_statistikfenster_data() {
+    QTest::addColumn<int>("p");
+    QTest::addColumn<int>("q1");
+    QTest::addColumn<int>("q2");
+    QTest::addColumn<QString>("ergebnis"); // as the screen reader says it
+
+    QTest::newRow("gewonnen") << 10 << 40 << 45 << QStringLiteral("Gewonnen!");
+    QTest::newRow("verloren") << 3 << 5 << 9 << QStringLiteral("Verloren!");
+    QTest::newRow("remis") << 0 << 5 << 9 << QStringLiteral("Remis!");
+    QTest::newRow("gleich einer Würfelzahl, ohne Ausrufezeichen")
+        << 13 << 13 << 50 << QStringLiteral("Verloren.");
+}
+
+// A screen reader speaks the statistics window, which takes the focus when a roll ends, with
+// its description: the result, the two dice numbers and the three dice as the main window
+// shows them. Opened from the menu the window has nothing to announce.
+void TestVorlesen::wurf_mit_dem_statistikfenster() {
+    QFETCH(int, p);
+    QFETCH(int, q1);
+    QFETCH(int, q2);
+    QFETCH(QString, ergebnis);
+    frm_Dorvak& fenster = tisch_->oeffnen();
+    spielen(p, q1, q2);
+    if (!QAccessible::isActive()) {
+        // Without a screen reader nothing is put together.
+        QCOMPARE(statistik_beschreibung_, QString());
+        return;
+    }
+    const auto [k1, k2] = SkriptZufallsquelle::positionen_fuer(q2);
+    QCOMPARE(statistik_beschreibung_,
+             QStringLiteral("%1 Würfelzahlen %2 und %3. Würfel 1: %4, Würfel 2: %5, Würfel 3: %6.")
+                 .arg(ergebnis)
+                 .arg(q1)
+                 .arg(q2)
+                 .arg(augenzahl(1, k1))
+                 .arg(augenzahl(2, k2))
+                 .arg(augenzahl(3, 1)));
+
+    Modalantwort statistik(fuer<frm_Statistik>([this](frm_Statistik& f) {
+        statistik_beschreibung_ = f.accessibleDescription();
+        f.accept();
+    }));
+    fenster.findChild<QAction*>(QStringLiteral("mnu_Statistik"))->trigger();
+    QVERIFY2(statistik.bericht().isEmpty(), qPrintable(statistik.bericht()));
+    QCOMPARE(statistik_beschreibung_, QString());
 }
 
 // Each display reads as what it is and what it shows, and the drawn dice say their faces.

@@ -212,13 +212,23 @@ void TestStatistikFenster::vorlesen_data() {
                                                  "verloren: 0",
                                                  "remis: 0",
                                                  "Spiele: 0",
-                                                 "Prozent: .00",
+                                                 "Prozent: 0.00",
                                                  "Balkendiagramm: 0 gewonnen, 0 verloren, 0 remis"};
     QTest::newRow("7 5 2, deutsches Komma")
         << Spielstatistik{7, 5, 2, 14} << QLocale(QLocale::German, QLocale::Germany)
         << QStringList{"gewonnen: 7",    "verloren: 5",
                        "remis: 2",       "Spiele: 14",
                        "Prozent: 57,14", "Balkendiagramm: 7 gewonnen, 5 verloren, 2 remis"};
+    QTest::newRow("unter einem Prozent, deutsches Komma")
+        << Spielstatistik{1, 199, 0, 200} << QLocale(QLocale::German, QLocale::Germany)
+        << QStringList{"gewonnen: 1",   "verloren: 199",
+                       "remis: 0",      "Spiele: 200",
+                       "Prozent: 0,50", "Balkendiagramm: 1 gewonnen, 199 verloren, 0 remis"};
+    QTest::newRow("negativ aus der Datei")
+        << Spielstatistik{-1, 200, 0, 199} << QLocale::c()
+        << QStringList{"gewonnen: -1",   "verloren: 200",
+                       "remis: 0",       "Spiele: 199",
+                       "Prozent: -0.50", "Balkendiagramm: -1 gewonnen, 200 verloren, 0 remis"};
     QTest::newRow("falsche Summe aus der Datei")
         << Spielstatistik{3, 1, 0, 99} << QLocale::c()
         << QStringList{"gewonnen: 3",    "verloren: 1",
@@ -226,8 +236,11 @@ void TestStatistikFenster::vorlesen_data() {
                        "Prozent: 75.00", "Balkendiagramm: 3 gewonnen, 1 verloren, 0 remis"};
 }
 
-// Screen readers read each count with its row's name and the chart as its counts, read
-// here through Qt's accessibility interfaces as an assistive tool would; "Löschen" renews both.
+// Screen readers read each count with its row's name and the rate with a digit before the
+// separator, where the window shows ".00"; the chart as its counts. Read here through Qt's
+// accessibility interfaces as an assistive tool would; "Löschen" renews both. The captions,
+// which the counts' names repeat, and the line read as invisible, so a review of the window
+// skips them.
 void TestStatistikFenster::vorlesen() {
     QFETCH(Spielstatistik, zaehler);
     QFETCH(QLocale, sprache);
@@ -250,10 +263,16 @@ void TestStatistikFenster::vorlesen() {
         return texte;
     };
     QTRY_COMPARE(vorgelesen(), erwartet);
+    for (const char* name : {"lbl_Spiele_0", "lbl_Spiele_1", "lbl_Spiele_2", "lbl_Spiele_3",
+                             "lbl_Spiele_4", "Line1"}) {
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(f.findChild<QWidget*>(QLatin1String(name)));
+        QVERIFY2(a && a->state().invisible, name);
+    }
 
     QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
     QCOMPARE(vorgelesen(), QStringList({"gewonnen: 0", "verloren: 0", "remis: 0", "Spiele: 0",
-                                        "Prozent: " + sprache.decimalPoint() + "00",
+                                        "Prozent: 0" + sprache.decimalPoint() + "00",
                                         "Balkendiagramm: 0 gewonnen, 0 verloren, 0 remis"}));
 }
 
