@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <QStringList>
 
 inline constexpr double twips_je_pixel = 15.0;
 

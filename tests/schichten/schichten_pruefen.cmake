@@ -1,14 +1,17 @@
-# Checks what each layer's objects really included, from the dependency files the compiler
-# wrote while building them (-MD): every file of the source tree must lie in the object's own
-# layer or in one the table lets it use, and no Qt header may reach a Qt-free layer. The
-# compiler has already resolved angled includes, macros, subfolders and "..", so whatever way
-# an include was written, the file it reached is what counts.
+# Checks what each layer's objects really included, from the dependencies the compiler wrote
+# while building them (-MD): every file of the source tree must lie in the object's own layer
+# or in one the table lets it use, and no Qt header may reach a Qt-free layer. The compiler
+# has already resolved angled includes, macros, subfolders and "..", so whatever way an
+# include was written, the file it reached is what counts. Every header of a layer must also
+# have been compiled on its own, and what the layer's targets link must keep to the same table.
 #   cmake -DQUELLE=<source tree> -DBINAER=<build tree> -DOBJEKTE=<list> -P schichten_pruefen.cmake
-# OBJEKTE is a CMake file that sets objekte_<layer> to the object files of each layer's
-# library and qt_ordner to the folders Qt's headers lie in; each object's dependency file
-# lies beside it, named <object>.d. The layers and their edges are schichten_tabelle.cmake.
+# OBJEKTE is the file dorvak_schichten_erfassen (schichten_erfassen.cmake) wrote when the build
+# system was generated. With make each object's dependency file lies beside it, named
+# <object>.d; Ninja reads those files into its log and removes them, so with Ninja the
+# dependencies come from "ninja -t deps". The layers and their edges are
+# schichten_tabelle.cmake.
 
-cmake_minimum_required(VERSION 3.22)
+cmake_minimum_required(VERSION 3.24)
 include(${CMAKE_CURRENT_LIST_DIR}/schichten_tabelle.cmake)
 
 foreach(noetig QUELLE BINAER OBJEKTE)
@@ -32,43 +35,103 @@ function(liegt_unter ergebnis pfad)
   set(${ergebnis} FALSE PARENT_SCOPE)
 endfunction()
 
-# The files a dependency file names, in the order given, the compiled source first.
-function(abhaengigkeiten_lesen datei ergebnis)
-  file(READ ${datei} text)
-  string(REPLACE "\\\n" " " text "${text}")
-  string(REGEX REPLACE "[ \t\r\n]+" ";" woerter "${text}")
-  set(pfade "")
-  foreach(wort IN LISTS woerter)
-    if(wort AND NOT wort MATCHES ":$")
-      list(APPEND pfade ${wort})
+set(alle_objekte "")
+foreach(schicht IN LISTS schichten)
+  list(APPEND alle_objekte ${objekte_${schicht}} ${kopfobjekte_${schicht}})
+endforeach()
+if(NOT alle_objekte)
+  message(FATAL_ERROR "keine Objekte in ${OBJEKTE}")
+endif()
+
+# Ninja's record of every object at once, kept as abhaengig_<MD5 of the object's path>.
+if(generator MATCHES "Ninja")
+  set(namen "")
+  foreach(objekt IN LISTS alle_objekte)
+    file(RELATIVE_PATH relativ ${BINAER} ${objekt})
+    cmake_path(NORMAL_PATH relativ)
+    list(APPEND namen ${relativ})
+  endforeach()
+  execute_process(COMMAND ${ninja} -t deps ${namen} WORKING_DIRECTORY ${BINAER}
+    RESULT_VARIABLE status OUTPUT_VARIABLE text ERROR_VARIABLE fehler)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ninja -t deps: ${fehler}")
+  endif()
+  string(REPLACE "\n" ";" zeilen "${text}")
+  set(schluessel "")
+  foreach(zeile IN LISTS zeilen)
+    if(zeile MATCHES "^    (.+)$")
+      list(APPEND abhaengig_${schluessel} "${CMAKE_MATCH_1}")
+    elseif(zeile MATCHES "^(.+): #deps [0-9]+, deps mtime [0-9]+ \\(VALID\\)$")
+      string(MD5 schluessel "${CMAKE_MATCH_1}")
+      set(abhaengig_${schluessel} "")
+      set(gefunden_${schluessel} TRUE)
+    elseif(zeile)
+      message(FATAL_ERROR "${zeile}: erst bauen, dann prüfen")
     endif()
   endforeach()
-  set(${ergebnis} "${pfade}" PARENT_SCOPE)
-endfunction()
+endif()
 
-set(verstoesse "")
-set(gelesen 0)
-foreach(schicht IN LISTS schichten)
-  foreach(objekt IN LISTS objekte_${schicht})
+# The files the compiler recorded for an object, the compiled source first, each relative
+# path made absolute from the folder the compiler ran in.
+function(abhaengigkeiten_lesen objekt ergebnis)
+  if(generator MATCHES "Ninja")
+    file(RELATIVE_PATH relativ ${BINAER} ${objekt})
+    cmake_path(NORMAL_PATH relativ)
+    string(MD5 schluessel "${relativ}")
+    if(NOT gefunden_${schluessel})
+      message(FATAL_ERROR "${objekt} fehlt in Ninjas Log: erst bauen, dann prüfen")
+    endif()
+    set(pfade "${abhaengig_${schluessel}}")
+    set(arbeitsordner ${BINAER})
+  else()
     if(NOT EXISTS ${objekt}.d)
       message(FATAL_ERROR "${objekt}.d fehlt: erst bauen, dann prüfen")
     endif()
-    math(EXPR gelesen "${gelesen} + 1")
-    abhaengigkeiten_lesen(${objekt}.d pfade)
-    # The compiler runs in the folder above CMakeFiles/, where relative paths start.
+    file(READ ${objekt}.d text)
+    string(REPLACE "\\\n" " " text "${text}")
+    string(REGEX REPLACE "[ \t\r\n]+" ";" woerter "${text}")
+    set(pfade "")
+    foreach(wort IN LISTS woerter)
+      if(wort AND NOT wort MATCHES ":$")
+        list(APPEND pfade ${wort})
+      endif()
+    endforeach()
+    # make runs the compiler in the folder above CMakeFiles/.
     string(REGEX REPLACE "/CMakeFiles/.*$" "" arbeitsordner ${objekt})
+  endif()
+  set(absolut "")
+  foreach(pfad IN LISTS pfade)
+    if(NOT IS_ABSOLUTE ${pfad})
+      set(pfad ${arbeitsordner}/${pfad})
+    endif()
+    list(APPEND absolut ${pfad})
+  endforeach()
+  set(${ergebnis} "${absolut}" PARENT_SCOPE)
+endfunction()
+
+set(verstoesse "")
+set(abgedeckt "")
+set(gelesen 0)
+foreach(schicht IN LISTS schichten)
+  foreach(objekt IN LISTS objekte_${schicht} kopfobjekte_${schicht})
+    # A header's object compiles a generated source that includes the header and nothing
+    # else; the header is then named as the object's source is otherwise.
+    set(kopf FALSE)
+    if(objekt IN_LIST kopfobjekte_${schicht})
+      set(kopf TRUE)
+    endif()
+    math(EXPR gelesen "${gelesen} + 1")
+    abhaengigkeiten_lesen(${objekt} pfade)
+    set(erste TRUE)
     set(name "")
     set(mit_qt FALSE)
     foreach(pfad IN LISTS pfade)
-      if(NOT IS_ABSOLUTE ${pfad})
-        set(pfad ${arbeitsordner}/${pfad})
-      endif()
       liegt_unter(im_baum ${pfad} ${QUELLE} ${BINAER} ${quelle} ${binaer})
       if(NOT im_baum)
         liegt_unter(von_qt ${pfad} ${qt_ordner})
         if(von_qt AND schicht IN_LIST ohne_qt AND NOT mit_qt)
-          get_filename_component(kopf ${pfad} NAME)
-          list(APPEND verstoesse "${name}: ${kopf} bringt Qt in ${schicht}")
+          get_filename_component(qt_kopf ${pfad} NAME)
+          list(APPEND verstoesse "${name}: ${qt_kopf} bringt Qt in ${schicht}")
           set(mit_qt TRUE) # the first Qt header is enough; it brings many more
         endif()
         continue() # the standard library, the system, Qt
@@ -81,8 +144,19 @@ foreach(schicht IN LISTS schichten)
       else()
         file(RELATIVE_PATH relativ ${quelle} ${pfad})
       endif()
-      if(NOT name)
-        set(name ${relativ}) # the compiled source
+      if(erste) # the compiled source
+        set(erste FALSE)
+        if(NOT kopf)
+          set(name ${relativ})
+        endif()
+        continue()
+      endif()
+      if(NOT name) # the header a header's object compiles
+        set(name ${relativ})
+        schicht_von(${relativ} kopf_schicht)
+        if(kopf_schicht STREQUAL schicht)
+          list(APPEND abgedeckt ${relativ})
+        endif()
         continue()
       endif()
       if(erzeugt)
@@ -101,12 +175,45 @@ foreach(schicht IN LISTS schichten)
   endforeach()
 endforeach()
 
-if(gelesen EQUAL 0)
-  message(FATAL_ERROR "keine Objekte in ${OBJEKTE}")
-endif()
+# Every header in a layer's folder, found now, must have had an object of its own.
+set(koepfe 0)
+foreach(schicht IN LISTS schichten)
+  file(GLOB_RECURSE gefunden RELATIVE ${quelle} ${quelle}/${schicht}/*.h)
+  foreach(kopf IN LISTS gefunden)
+    schicht_von(${kopf} kopf_schicht)
+    if(NOT kopf_schicht STREQUAL schicht)
+      continue()
+    endif()
+    math(EXPR koepfe "${koepfe} + 1")
+    if(NOT kopf IN_LIST abgedeckt)
+      list(APPEND verstoesse "${kopf}: kein Objekt von ${schicht} übersetzt ihn für sich")
+    endif()
+  endforeach()
+endforeach()
+
+# What the targets link, as dorvak_schichten_erfassen followed it.
+foreach(schicht IN LISTS schichten)
+  foreach(eintrag IN LISTS links_${schicht})
+    string(FIND "${eintrag}" "|" stelle)
+    string(SUBSTRING "${eintrag}" 0 ${stelle} art)
+    math(EXPR stelle "${stelle} + 1")
+    string(SUBSTRING "${eintrag}" ${stelle} -1 weg)
+    if(art STREQUAL "qt")
+      if(schicht IN_LIST ohne_qt)
+        list(APPEND verstoesse "${weg} bringt Qt in ${schicht}")
+      endif()
+    elseif(art STREQUAL "ausserhalb")
+      list(APPEND verstoesse "${weg} liegt außerhalb der Schichten")
+    elseif(NOT art STREQUAL schicht AND NOT art IN_LIST darf_${schicht})
+      list(APPEND verstoesse "${weg} liegt in ${art}, das ${schicht} nicht benutzen darf")
+    endif()
+  endforeach()
+endforeach()
+
 if(verstoesse)
   list(REMOVE_DUPLICATES verstoesse)
   list(JOIN verstoesse "\n  " text)
-  message(FATAL_ERROR "Includes über Schichtgrenzen:\n  ${text}")
+  message(FATAL_ERROR "Includes und Links über Schichtgrenzen:\n  ${text}")
 endif()
-message(STATUS "${gelesen} Objekte, alle Includes innerhalb der erlaubten Schichten")
+message(STATUS "${gelesen} Objekte, ${koepfe} Köpfe je für sich übersetzt, "
+  "alle Includes und Links innerhalb der erlaubten Schichten")

@@ -1,35 +1,26 @@
-# The layer check run on a small tree with one violation of each kind and two sources whose
-# includes are all allowed: the compiler writes each source's dependency file as the build
-# does, and the check must fail, name every violation and leave the allowed sources alone.
+# The layer check run on a small tree (verstoesse/, a project of its own) with one violation
+# of each kind and sources, headers and links that are all allowed: the tree is configured and
+# built with the build's generator and compiler, so the check reads the same kind of
+# dependency record and link list as in the build, and must fail, name every violation and
+# leave the allowed ones alone.
 #   cmake -DPRUEFUNG=<schichten_pruefen.cmake> -DBAUM=<tree> -DARBEIT=<empty folder>
-#         -DCXX=<compiler> -DOBJEKTE=<the build's list, for Qt's folders> -P schichten_selbsttest.cmake
-cmake_minimum_required(VERSION 3.22)
-get_filename_component(hier ${PRUEFUNG} DIRECTORY)
-include(${hier}/schichten_tabelle.cmake)
-include(${OBJEKTE}) # only qt_ordner is used
+#         -DGENERATOR=<generator> -DMAKE=<make program> -DCXX=<compiler> -DQT6_DIR=<Qt6_DIR>
+#         -P schichten_selbsttest.cmake
+cmake_minimum_required(VERSION 3.24)
 
 file(REMOVE_RECURSE ${ARBEIT})
-set(liste "set(qt_ordner \"${qt_ordner}\")\n")
-set(qt_flaggen "")
-foreach(ordner IN LISTS qt_ordner)
-  list(APPEND qt_flaggen -I${ordner})
-endforeach()
-file(GLOB_RECURSE quellen RELATIVE ${BAUM} ${BAUM}/*.cpp)
-foreach(datei IN LISTS quellen)
-  set(objekt ${ARBEIT}/${datei}.o)
-  get_filename_component(ordner ${objekt} DIRECTORY)
-  file(MAKE_DIRECTORY ${ordner})
-  execute_process(
-    COMMAND ${CXX} -std=c++20 -I${BAUM} ${qt_flaggen} -M -MT ${objekt} -MF ${objekt}.d
-            ${BAUM}/${datei}
-    RESULT_VARIABLE status ERROR_VARIABLE fehler)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${datei} lässt sich nicht vorverarbeiten:\n${fehler}")
-  endif()
-  schicht_von(${datei} schicht)
-  string(APPEND liste "list(APPEND objekte_${schicht} ${objekt})\n")
-endforeach()
-file(WRITE ${ARBEIT}/objekte.cmake "${liste}")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${BAUM} -B ${ARBEIT} -G ${GENERATOR} -DCMAKE_MAKE_PROGRAM=${MAKE}
+          -DCMAKE_CXX_COMPILER=${CXX} -DQt6_DIR=${QT6_DIR}
+  RESULT_VARIABLE status OUTPUT_VARIABLE ausgabe ERROR_VARIABLE ausgabe)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Der Baum lässt sich nicht einrichten:\n${ausgabe}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${ARBEIT}
+  RESULT_VARIABLE status OUTPUT_VARIABLE ausgabe ERROR_VARIABLE ausgabe)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Der Baum lässt sich nicht bauen:\n${ausgabe}")
+endif()
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -DQUELLE=${BAUM} -DBINAER=${ARBEIT} -DOBJEKTE=${ARBEIT}/objekte.cmake
@@ -56,13 +47,25 @@ foreach(erwartet
     # a file in no layer
     "app/ausserhalb.cpp: werkzeug/hilfe.h liegt außerhalb der Schichten"
     # Qt in a Qt-free layer
-    "stats/datei/mit_qt.cpp: QString bringt Qt in stats/datei")
+    "stats/datei/mit_qt.cpp: QString bringt Qt in stats/datei"
+    # Qt in a header of a Qt-free layer that no source of the layer includes
+    "core/faktoren.h: QString bringt Qt in core"
+    # a header of a library made without its headers compiled on their own
+    "stats/datei/statistikdatei.h: kein Objekt von stats/datei übersetzt ihn für sich"
+    # Qt linked into a Qt-free layer through a second library of the layer
+    "dorvak_core → dorvak_core_zusatz → Qt6::Core bringt Qt in core"
+    # a link sideways
+    "dorvak_stats_fenster → dorvak_info_pages liegt in info_pages, das stats/fenster nicht"
+    # a link to a library in no layer
+    "dorvak_app → werkzeug liegt außerhalb der Schichten")
   string(FIND "${ausgabe}" "${erwartet}" stelle)
   if(stelle EQUAL -1)
     message(FATAL_ERROR "„${erwartet}“ fehlt in:\n${ausgabe}")
   endif()
 endforeach()
-string(FIND "${ausgabe}" "erlaubt.cpp" stelle)
-if(NOT stelle EQUAL -1)
-  message(FATAL_ERROR "Ein erlaubtes Include wurde gemeldet:\n${ausgabe}")
-endif()
+foreach(erlaubt "erlaubt.cpp" "dorvak_main_window →" "dorvak_info_pages →")
+  string(FIND "${ausgabe}" "${erlaubt}" stelle)
+  if(NOT stelle EQUAL -1)
+    message(FATAL_ERROR "Ein erlaubtes Include oder Link wurde gemeldet („${erlaubt}“):\n${ausgabe}")
+  endif()
+endforeach()

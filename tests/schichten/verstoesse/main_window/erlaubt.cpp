@@ -1,4 +1,5 @@
 // Includes the main window may make: not violations.
+#include "core/faktoren.h"
 #include "core/spiel.h"
 #include "fenster.h"
 #include "fensterbasis/qfarbe.h"
