@@ -16,8 +16,10 @@
 //     first if need be), aufgeben („Aufgeben“), zeigen (opened first if need be), ansehen
 //     (the statistics window closed if open and opened anew from the menu), ruhe (answered
 //     by RUHE once this copy's last try for the file's lock got it, or it tried none: nothing
-//     of it waits for the lock then); message boxes are answered and reported; ends by a
-//     signal
+//     of it waits for the lock then), toeten_bei AUFRUF ORT (answered by SCHARF: the copy kills
+//     itself at that system call of its next save, AUFRUF write, fsync, close, rename or
+//     ftruncate, ORT neu for the new file of a save, an_ort for the file itself); message boxes
+//     are answered and reported; ends by a signal
 // Lines: GEZEIGT (main window visible), BEREIT, SCHLIESST (the main window is asked to close),
 // ZAEHLER g v r s (held before the game), MELDUNG s text (a message box, s = 1 when the main
 // window was visible; with ende, only one the ending shows), STATISTIK g v r s
@@ -26,6 +28,7 @@
 // loop ended).
 #include "app/start.h"
 #include "sperrversuche.h"
+#include "stoerung.h"
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/skript_zufallsquelle.h"
 
@@ -46,6 +49,7 @@
 #include <QWindow>
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -124,6 +128,7 @@ class Treiber : public QObject {
     void spielen(frm_Dorvak& fenster, int feld, int q1, int q2);
     bool befehl_beginnen(frm_Dorvak& fenster, QWidget* modal);
     bool ruhe_gefunden();
+    void toeten_bei(const QStringList& woerter);
 
     SkriptZufallsquelle& quelle_;
     QStringList auftrag_;
@@ -143,6 +148,7 @@ class Treiber : public QObject {
     bool begonnen_ = false;      // the command under way has set off what it answers
     long versuche_gesehen_ = 0;  // tries for the file's lock when "ruhe" last looked
     int takte_ohne_versuch_ = 0; // ticks since then
+    std::optional<StoerungScharf> toeten_;
 };
 
 void Treiber::pruefen() {
@@ -303,6 +309,12 @@ void Treiber::befehl_ausfuehren(frm_Dorvak& fenster, QWidget* modal) {
         begonnen_ = befehl_beginnen(fenster, modal);
         return;
     }
+    if (befehl_.startsWith(QLatin1String("toeten_bei "))) {
+        toeten_bei(befehl_.split(u' '));
+        befehl_.clear();
+        zeile(QStringLiteral("SCHARF"));
+        return;
+    }
     if (befehl_ == QLatin1String("ruhe")) {
         if (ruhe_gefunden()) {
             befehl_.clear();
@@ -349,6 +361,21 @@ bool Treiber::ruhe_gefunden() {
         takte_ohne_versuch_ = 0;
     }
     return ++takte_ohne_versuch_ > takte_ohne_neuen_versuch;
+}
+
+void Treiber::toeten_bei(const QStringList& woerter) {
+    const std::map<QString, Aufruf> aufrufe{{QStringLiteral("write"), Aufruf::write},
+                                            {QStringLiteral("fsync"), Aufruf::fsync},
+                                            {QStringLiteral("close"), Aufruf::close},
+                                            {QStringLiteral("rename"), Aufruf::rename},
+                                            {QStringLiteral("ftruncate"), Aufruf::ftruncate}};
+    const auto aufruf = aufrufe.find(woerter.value(1));
+    if (aufruf == aufrufe.end())
+        qFatal("toeten_bei: unbekannter Aufruf");
+    Stoerung stoerung{aufruf->second, 0, immer};
+    stoerung.an_ort = woerter.value(2) == QLatin1String("an_ort");
+    stoerung.toeten = true;
+    toeten_.emplace(stoerung);
 }
 
 // Sets off what the command under way answers; false when it first closed a statistics window

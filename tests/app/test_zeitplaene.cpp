@@ -58,6 +58,7 @@ struct Rahmen {
     std::array<bool, kopien> angehalten{};
     std::array<bool, kopien> wartet{}; // its „Löschen“ waits for the lock
     bool gesperrt = false;
+    bool zweiter_name = false; // saves rewrite the file in place
 
     bool bereit(int k) const { return laeuft[k] && !angehalten[k]; }
     std::vector<int> wo(const std::function<bool(int)>& passt) const {
@@ -151,6 +152,22 @@ class Anlage {
         kopie(k).prozess.write("spielen\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(verzug_ms));
         toeten(k);
+    }
+
+    // Copy k is to kill itself at `aufruf` of the save that `befehl` makes; if that call never
+    // comes, this test kills it once it has answered.
+    void im_speichern_toeten(int k, const std::string& aufruf, const std::string& ort,
+                             const std::string& befehl) {
+        const QString scharf =
+            kopie(k).antwort(QString::fromStdString("toeten_bei " + aufruf + ' ' + ort), frist_ms,
+                             QStringLiteral("SCHARF"));
+        RC_ASSERT(scharf == QStringLiteral("SCHARF"));
+        kopie(k).prozess.write((befehl + '\n').c_str());
+        if (kopie(k).warten_auf(QStringLiteral("ANZEIGE"), frist_ms) >= 0)
+            signal(k, SIGKILL);
+        RC_ASSERT(kopie(k).ende_abwarten(frist_ms));
+        RC_ASSERT(kopie(k).prozess.exitStatus() == QProcess::CrashExit);
+        laufend_[k].reset();
     }
 
     void starten(int k) {
@@ -421,15 +438,56 @@ struct ImSpielToeten : Toeten {
         RC_PRE(erlaubt("im_spiel_toeten") && r.bereit(k));
     }
     void checkPreconditions(const Rahmen& r) const override { RC_PRE(r.bereit(k)); }
-    void run(const Rahmen& /*r*/, Anlage& a) const override {
+    void run(const Rahmen& r, Anlage& a) const override {
         a.im_spiel_toeten(k, verzug_ms);
         const int kopie = k;
-        a.pruefen(std::string("im Spiel toeten ") + buchstabe(k), {},
-                  [kopie](const Welt& w) { return im_spiel_toeten(w, kopie); });
+        const bool an_ort = r.zweiter_name;
+        a.pruefen(
+            std::string("im Spiel toeten ") + buchstabe(k), {},
+            [kopie, an_ort](const Welt& w) { return im_spiel_toeten(w, kopie, false, an_ort); });
     }
     void show(std::ostream& os) const override {
         os << "im Spiel toeten " << buchstabe(k) << " nach " << verzug_ms << " ms";
     }
+};
+
+// The copy kills itself at a system call of the save a game or a „Löschen“ makes: of the new
+// file renamed over the old, or of the file rewritten in place.
+struct ImSpeichernToeten : AnKopie {
+    std::string ort;
+    std::string aufruf;
+    bool mit_loeschen = false;
+    explicit ImSpeichernToeten(const Rahmen& r)
+        : AnKopie(r, "im_speichern_toeten", [&r](int k) { return !r.gesperrt && r.bereit(k); }) {
+        ort = r.zweiter_name ? "an_ort" : *rc::gen::element<std::string>("neu", "an_ort");
+        aufruf = ort == "neu"
+                     ? *rc::gen::element<std::string>("write", "fsync", "close", "rename")
+                     : *rc::gen::element<std::string>("write", "fsync", "ftruncate", "close");
+        mit_loeschen = *rc::gen::arbitrary<bool>();
+    }
+    void checkPreconditions(const Rahmen& r) const override {
+        RC_PRE(!r.gesperrt && r.bereit(k));
+        RC_PRE(ort == "an_ort" || !r.zweiter_name);
+    }
+    void apply(Rahmen& r) const override {
+        r.laeuft[k] = false;
+        r.angehalten[k] = false;
+        r.wartet[k] = false;
+    }
+    void run(const Rahmen& /*r*/, Anlage& a) const override {
+        a.im_speichern_toeten(k, aufruf, ort, mit_loeschen ? "loeschen" : "spielen");
+        const int kopie = k;
+        const bool loeschen = mit_loeschen;
+        const bool an_ort = ort == "an_ort";
+        a.pruefen(text(), {}, [kopie, loeschen, an_ort](const Welt& w) {
+            return im_spiel_toeten(w, kopie, loeschen, an_ort);
+        });
+    }
+    std::string text() const {
+        return std::string(mit_loeschen ? "loeschen " : "spielen ") + buchstabe(k) +
+               ", getoetet bei " + aufruf + " (" + ort + ")";
+    }
+    void show(std::ostream& os) const override { os << text(); }
 };
 
 struct Starten : AnKopie {
@@ -442,8 +500,15 @@ struct Starten : AnKopie {
 };
 
 struct Bearbeiten : Befehl {
-    Bearbeitung b = *rc::gen::elementOf(alle_bearbeitungen);
-    explicit Bearbeiten(const Rahmen& /*r*/) { RC_PRE(erlaubt(name(b))); }
+    Bearbeitung b = Bearbeitung::lf;
+    explicit Bearbeiten(const Rahmen& /*r*/) {
+        std::vector<Bearbeitung> erlaubte;
+        for (const Bearbeitung art : alle_bearbeitungen)
+            if (erlaubt(name(art)))
+                erlaubte.push_back(art);
+        RC_PRE(!erlaubte.empty());
+        b = *rc::gen::elementOf(erlaubte);
+    }
     void run(const Rahmen& /*r*/, Anlage& a) const override { a.bearbeiten(b); }
     void show(std::ostream& os) const override { os << "bearbeiten " << name(b); }
 };
@@ -458,14 +523,16 @@ int main(int argc, char* argv[]) {
         return 1;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(laufzeit.path()));
     const bool gut = rc::check("Zeitpläne mehrerer Kopien auf einer Datei, gegen das Modell", [] {
-        Anlage anlage(*rc::gen::arbitrary<bool>());
+        Rahmen rahmen;
+        rahmen.zweiter_name = *rc::gen::arbitrary<bool>();
+        Anlage anlage(rahmen.zweiter_name);
         if (!anlage.fehler().empty())
             RC_FAIL(anlage.fehler());
         rc::state::check(
-            Rahmen{}, anlage,
-            rc::state::gen::execOneOfWithArgs<Spielen, Spielen, Loeschen, Aufgeben, Ansehen,
-                                              Sperren, Freigeben, Anhalten, Fortsetzen, Toeten,
-                                              ImSpielToeten, Starten, Bearbeiten>());
+            rahmen, anlage,
+            rc::state::gen::execOneOfWithArgs<
+                Spielen, Spielen, Loeschen, Aufgeben, Ansehen, Sperren, Freigeben, Anhalten,
+                Fortsetzen, Toeten, ImSpielToeten, ImSpeichernToeten, Starten, Bearbeiten>());
         anlage.abschliessen();
     });
     std::cout << (gut ? "Zeitpläne: jeder Schritt wie das Modell"

@@ -279,14 +279,24 @@ std::vector<Ausgang> toeten(const Welt& w, int k) {
     return {{neu, {}}};
 }
 
-// Killed while it plays a game: before it counted, or after, with the save not yet in the
-// file or in it.
-std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k) {
+// Killed while it plays a game (or, `mit_loeschen`, lands a „Löschen“): before it counted,
+// or after, with the save not yet in the file, in it, or, in place, in it up to a tail of
+// the old bytes, which then reads with loss.
+std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bool an_ort) {
     std::vector<Ausgang> ausgaenge = toeten(w, k);
-    if (!w.gesperrt)
-        for (Ausgang& gespielt : spielen(w, k))
-            for (Ausgang& a : toeten(gespielt.welt, k))
-                ausgaenge.push_back({a.welt, {}});
+    if (w.gesperrt)
+        return ausgaenge;
+    for (Ausgang& gespielt : mit_loeschen ? loeschen(w, k) : spielen(w, k))
+        for (Ausgang& a : toeten(gespielt.welt, k)) {
+            ausgaenge.push_back({a.welt, {}});
+            const std::string& alt = w.datei.bytes;
+            if (!an_ort || alt.size() <= a.welt.datei.bytes.size())
+                continue;
+            Welt halb = a.welt;
+            halb.datei.bytes += alt.substr(a.welt.datei.bytes.size());
+            halb.datei.verlustfrei = false;
+            ausgaenge.push_back({halb, {}});
+        }
     return ausgaenge;
 }
 

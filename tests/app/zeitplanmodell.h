@@ -82,7 +82,9 @@ std::vector<Ausgang> freigeben(const Welt& w);
 std::vector<Ausgang> anhalten(const Welt& w, int k);
 std::vector<Ausgang> fortsetzen(const Welt& w, int k);
 std::vector<Ausgang> toeten(const Welt& w, int k);
-std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k);
+// `an_ort`: the save rewrites the file in place, so a kill between writing the new bytes and
+// cutting the file to their length leaves the old content's tail behind them.
+std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bool an_ort);
 std::vector<Ausgang> starten(const Welt& w, int k);
 std::vector<Ausgang> bearbeiten(const Welt& w, Bearbeitung b);
 std::vector<Ausgang> beenden(const Welt& w, int k);

@@ -67,7 +67,8 @@ qint64 Prozess::warten_auf(const QString& anfang, int ms) {
 }
 
 bool Prozess::ende_abwarten(int ms) {
-    const bool beendet = prozess.waitForFinished(ms);
+    // waitForFinished is false for a process whose end was already seen.
+    const bool beendet = prozess.state() == QProcess::NotRunning || prozess.waitForFinished(ms);
     while (prozess.canReadLine())
         zeilen << QString::fromUtf8(prozess.readLine()).chopped(1);
     return beendet;
