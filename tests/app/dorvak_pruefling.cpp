@@ -15,11 +15,12 @@
 //     game's statistics window shows), loeschen („Löschen“ in the statistics window, opened
 //     first if need be), aufgeben („Aufgeben“), zeigen (opened first if need be), ansehen
 //     (the statistics window closed if open and opened anew from the menu), ruhe (answered
-//     by RUHE once this copy's last try for the file's lock got it, or it tried none: nothing
-//     of it waits for the lock then), toeten_bei AUFRUF ORT (answered by SCHARF: the copy kills
-//     itself at that system call of its next save, AUFRUF write, fsync, close, rename or
-//     ftruncate, ORT neu for the new file of a save, an_ort for the file itself); message boxes
-//     are answered and reported; ends by a signal
+//     by RUHE once this copy's last try for the file's lock got it, or it tried none, or it
+//     has not tried again for a second of ticks: nothing of it waits for the lock then),
+//     toeten_bei AUFRUF ORT (answered by SCHARF: the copy kills itself at that system call of
+//     its next save, AUFRUF write, fsync, close, rename or ftruncate, ORT neu for the new file
+//     of a save, an_ort for the file itself); message boxes are answered and reported; ends by
+//     a signal
 // Lines: GEZEIGT (main window visible), BEREIT, SCHLIESST (the main window is asked to close),
 // ZAEHLER g v r s (held before the game), MELDUNG s text (a message box, s = 1 when the main
 // window was visible; with ende, only one the ending shows), STATISTIK g v r s
