@@ -11,16 +11,25 @@
 //     and 36: won at once), reads the statistics window and ends by the menu
 //   dorvak_pruefling befehle
 //     takes one command a line from stdin, in turn, and answers each by a line ANZEIGE:
-//     spielen (that game; answered once its statistics window shows), loeschen („Löschen“ in
-//     the statistics window, opened first if need be), aufgeben („Aufgeben“), zeigen; ends
-//     by a signal
+//     spielen (that game, after closing a statistics window still open; answered once the
+//     game's statistics window shows), loeschen („Löschen“ in the statistics window, opened
+//     first if need be), aufgeben („Aufgeben“), zeigen (opened first if need be), ansehen
+//     (the statistics window closed if open and opened anew from the menu), ruhe (answered
+//     by RUHE once this copy's last try for the file's lock got it, or it tried none, or it
+//     has not tried again for a second of ticks: nothing of it waits for the lock then),
+//     toeten_bei AUFRUF ORT (answered by SCHARF: the copy kills itself at that system call of
+//     its next save, AUFRUF write, fsync, close, rename or ftruncate, ORT neu for the new file
+//     of a save, an_ort for the file itself); message boxes are answered and reported; ends by
+//     a signal
 // Lines: GEZEIGT (main window visible), BEREIT, SCHLIESST (the main window is asked to close),
 // ZAEHLER g v r s (held before the game), MELDUNG s text (a message box, s = 1 when the main
 // window was visible; with ende, only one the ending shows), STATISTIK g v r s
 // (the statistics window's counts), ANZEIGE g v r s wartet|fertig (what the statistics window
-// shows, and whether its „Löschen“ waits), SPITZE_KIB n (peak resident memory once the loop
-// ended).
+// shows, and whether its „Löschen“ waits), RUHE, SPITZE_KIB n (peak resident memory once the
+// loop ended).
 #include "app/start.h"
+#include "sperrversuche.h"
+#include "stoerung.h"
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/skript_zufallsquelle.h"
 
@@ -41,6 +50,7 @@
 #include <QWindow>
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -84,7 +94,7 @@ class Treiber : public QObject {
         takt_.start(10);
         // Answered even before the main window shows, so a box that comes too early is
         // reported.
-        if (datei())
+        if (datei() || befehle())
             meldungen_.emplace(fuer<QMessageBox>([this](QMessageBox& box) { melden(box); }),
                                Modalantwort::Anzahl::alle);
         if (befehle()) {
@@ -99,6 +109,8 @@ class Treiber : public QObject {
   private:
     // Pending events, such as the load warning a shown window posts, have run by then.
     static constexpr int takte_nach_dem_zeigen = 5;
+    // A tick is 10 ms at least: a save that waits for the lock tries again within these.
+    static constexpr int takte_ohne_neuen_versuch = 100;
 
     bool datei() const { return auftrag_.value(0) == QLatin1String("datei"); }
     bool befehle() const { return auftrag_.value(0) == QLatin1String("befehle"); }
@@ -115,6 +127,9 @@ class Treiber : public QObject {
     void beenden(frm_Dorvak& fenster);
     void beenden_ueber_menue(frm_Dorvak& fenster);
     void spielen(frm_Dorvak& fenster, int feld, int q1, int q2);
+    bool befehl_beginnen(frm_Dorvak& fenster, QWidget* modal);
+    bool ruhe_gefunden();
+    void toeten_bei(const QStringList& woerter);
 
     SkriptZufallsquelle& quelle_;
     QStringList auftrag_;
@@ -126,9 +141,15 @@ class Treiber : public QObject {
     int takte_ = 0;
     int schritt_ = 0;
     std::unique_ptr<QSocketNotifier> eingabe_;
-    QByteArray eingelesen_; // stdin not yet taken as commands
-    QStringList befehle_;   // commands waiting for their turn
-    QString befehl_;        // the command under way, until it is answered
+    QByteArray eingelesen_;      // stdin not yet taken as commands
+    QStringList befehle_;        // commands waiting for their turn
+    QString befehl_;             // the command under way, until it is answered
+    int statistik_gezeigt_ = 0;  // how often a statistics window has shown
+    int gezeigt_vor_befehl_ = 0; // that count when the command under way began
+    bool begonnen_ = false;      // the command under way has set off what it answers
+    long versuche_gesehen_ = 0;  // tries for the file's lock when "ruhe" last looked
+    int takte_ohne_versuch_ = 0; // ticks since then
+    std::optional<StoerungScharf> toeten_;
 };
 
 void Treiber::pruefen() {
@@ -155,6 +176,9 @@ bool Treiber::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() == QEvent::Close && qobject_cast<frm_Dorvak*>(objekt) &&
         !std::exchange(schliesst_, true))
         zeile(QStringLiteral("SCHLIESST"));
+    if (ereignis->type() == QEvent::Show && objekt->isWidgetType() &&
+        dynamic_cast<frm_Statistik*>(objekt))
+        ++statistik_gezeigt_;
     return QObject::eventFilter(objekt, ereignis);
 }
 
@@ -279,17 +303,35 @@ void Treiber::befehl_ausfuehren(frm_Dorvak& fenster, QWidget* modal) {
         if (befehle_.isEmpty())
             return;
         befehl_ = befehle_.takeFirst();
-        if (befehl_ == QLatin1String("spielen"))
-            QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 30, 5, 36); });
-        else if (befehl_ == QLatin1String("loeschen") && !dynamic_cast<frm_Statistik*>(modal))
-            QTimer::singleShot(0, &kind<QAction>(fenster, "mnu_Statistik"), &QAction::trigger);
+        gezeigt_vor_befehl_ = statistik_gezeigt_;
+        begonnen_ = false;
+    }
+    if (!begonnen_) {
+        begonnen_ = befehl_beginnen(fenster, modal);
+        return;
+    }
+    if (befehl_.startsWith(QLatin1String("toeten_bei "))) {
+        toeten_bei(befehl_.split(u' '));
+        befehl_.clear();
+        zeile(QStringLiteral("SCHARF"));
+        return;
+    }
+    if (befehl_ == QLatin1String("ruhe")) {
+        if (ruhe_gefunden()) {
+            befehl_.clear();
+            zeile(QStringLiteral("RUHE"));
+        }
         return;
     }
     auto* statistik = dynamic_cast<frm_Statistik*>(modal);
     if (!statistik || !statistik->isVisible())
         return;
+    // A game or a window opened anew is answered by its own statistics window only.
+    const bool neu = statistik_gezeigt_ > gezeigt_vor_befehl_;
     if (befehl_ == QLatin1String("spielen") &&
-        kind<QLabel>(fenster, "lbl_gew").text() != QLatin1String("Gewonnen!"))
+        (!neu || kind<QLabel>(fenster, "lbl_gew").text() != QLatin1String("Gewonnen!")))
+        return;
+    if (befehl_ == QLatin1String("ansehen") && !neu)
         return;
     if (befehl_ == QLatin1String("loeschen"))
         kind<QPushButton>(*statistik, "cmd_loeschen").click();
@@ -308,6 +350,52 @@ void Treiber::anzeige_melden(frm_Statistik& statistik) {
                     ? QStringLiteral("wartet")
                     : QStringLiteral("fertig"));
     zeile(woerter.join(QLatin1Char(' ')));
+}
+
+// Nothing of this copy waits for the file's lock: its last try got it, or it has not tried
+// again for as many ticks as outlast the quarter second after which a waiting save tries anew.
+bool Treiber::ruhe_gefunden() {
+    if (!letzter_sperrversuch_gescheitert())
+        return true;
+    if (sperrversuche() != versuche_gesehen_) {
+        versuche_gesehen_ = sperrversuche();
+        takte_ohne_versuch_ = 0;
+    }
+    return ++takte_ohne_versuch_ > takte_ohne_neuen_versuch;
+}
+
+void Treiber::toeten_bei(const QStringList& woerter) {
+    const std::map<QString, Aufruf> aufrufe{{QStringLiteral("write"), Aufruf::write},
+                                            {QStringLiteral("fsync"), Aufruf::fsync},
+                                            {QStringLiteral("close"), Aufruf::close},
+                                            {QStringLiteral("rename"), Aufruf::rename},
+                                            {QStringLiteral("ftruncate"), Aufruf::ftruncate}};
+    const auto aufruf = aufrufe.find(woerter.value(1));
+    if (aufruf == aufrufe.end())
+        qFatal("toeten_bei: unbekannter Aufruf");
+    Stoerung stoerung{aufruf->second, 0, immer};
+    stoerung.an_ort = woerter.value(2) == QLatin1String("an_ort");
+    stoerung.toeten = true;
+    toeten_.emplace(stoerung);
+}
+
+// Sets off what the command under way answers; false when it first closed a statistics window
+// (leaving it gives up a „Löschen“ that waits), so it is asked again at the next tick.
+bool Treiber::befehl_beginnen(frm_Dorvak& fenster, QWidget* modal) {
+    auto* statistik = dynamic_cast<frm_Statistik*>(modal);
+    const bool neu_oeffnen =
+        befehl_ == QLatin1String("spielen") || befehl_ == QLatin1String("ansehen");
+    if (neu_oeffnen && statistik) {
+        statistik->accept();
+        return false;
+    }
+    if (befehl_ == QLatin1String("spielen"))
+        QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 30, 5, 36); });
+    else if (befehl_ == QLatin1String("ansehen") ||
+             ((befehl_ == QLatin1String("loeschen") || befehl_ == QLatin1String("zeigen")) &&
+              !statistik))
+        QTimer::singleShot(0, &kind<QAction>(fenster, "mnu_Statistik"), &QAction::trigger);
+    return true;
 }
 
 // Returns only when the roll has ended, after the statistics window it opens.

@@ -3,6 +3,7 @@
 #include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/dateifaelle.h"
 #include "tests/stuetze/fremde_sperre.h"
+#include "tests/stuetze/prozess.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QElapsedTimer>
@@ -64,104 +65,14 @@ QByteArray dateistand(const QString& pfad) {
 // The user the harness runs as where the test needs one that root's rights do not cover.
 constexpr uid_t niemand = 65534;
 
-// The harness in `ordner`, started with the signals at their defaults; `ignoriert` starts it
-// with that signal ignored, as nohup does with SIGHUP. `als_niemand` runs it as the user
-// nobody, through setpriv.
-class Pruefling {
+// The harness in `ordner`, as the tables below start it.
+class Pruefling : public Prozess {
   public:
     Pruefling(const QString& ordner, const QStringList& argumente, int ignoriert = 0,
-              bool als_niemand = false) {
-        if (als_niemand) {
-            prozess.setProgram(QStringLiteral("setpriv"));
-            prozess.setArguments(QStringList{QStringLiteral("--reuid=%1").arg(niemand),
-                                             QStringLiteral("--regid=%1").arg(niemand),
-                                             QStringLiteral("--clear-groups"),
-                                             QStringLiteral(PRUEFLING)} +
-                                 argumente);
-        } else {
-            prozess.setProgram(QStringLiteral(PRUEFLING));
-            prozess.setArguments(argumente);
-        }
-        prozess.setWorkingDirectory(ordner);
-        prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        if (als_niemand) {
-            // Qt wants a runtime folder of the user's own; without one it makes
-            // /tmp/runtime-nobody and leaves it there.
-            laufzeit_.emplace();
-            const QByteArray laufzeit = QFile::encodeName(laufzeit_->path());
-            if (::chown(laufzeit.constData(), niemand, niemand) == 0)
-                umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit_->path());
-        }
-        prozess.setProcessEnvironment(umgebung);
-        prozess.setChildProcessModifier([ignoriert] {
-            for (const int nummer : {SIGTERM, SIGHUP, SIGINT})
-                ::signal(nummer, nummer == ignoriert ? SIG_IGN : SIG_DFL);
-            sigset_t keine;
-            ::sigemptyset(&keine);
-            ::sigprocmask(SIG_SETMASK, &keine, nullptr);
-        });
-        seit_start_.start();
-        prozess.start();
-    }
-    ~Pruefling() {
-        if (prozess.state() != QProcess::NotRunning) {
-            prozess.kill();
-            prozess.waitForFinished(5000);
-        }
-    }
-
-    // Waits for a line that starts with `anfang`; returns how long after the start it came,
-    // or -1.
-    qint64 warten_auf(const QString& anfang, int ms) {
-        QDeadlineTimer frist(ms);
-        for (;;) {
-            while (prozess.canReadLine()) {
-                zeilen << QString::fromUtf8(prozess.readLine()).chopped(1);
-                if (zeilen.last().startsWith(anfang))
-                    return seit_start_.elapsed();
-            }
-            if (frist.hasExpired() || prozess.state() == QProcess::NotRunning)
-                return -1;
-            prozess.waitForReadyRead(static_cast<int>(std::max<qint64>(1, frist.remainingTime())));
-        }
-    }
-
-    // Waits for the end and takes the rest of the output; false when it did not come.
-    bool ende_abwarten(int ms) {
-        const bool beendet = prozess.waitForFinished(ms);
-        while (prozess.canReadLine())
-            zeilen << QString::fromUtf8(prozess.readLine()).chopped(1);
-        return beendet;
-    }
-
-    // Sends a command of the harness's "befehle" and returns its answer, the next ANZEIGE line.
-    QString antwort(const QString& befehl) {
-        prozess.write((befehl + QLatin1Char('\n')).toUtf8());
-        if (warten_auf(QStringLiteral("ANZEIGE"), hang_frist_ms) < 0)
-            return QStringLiteral("keine Antwort auf ") + befehl;
-        return zeilen.last();
-    }
-
-    bool signal_senden(int nummer) {
-        return ::kill(static_cast<pid_t>(prozess.processId()), nummer) == 0;
-    }
-
-    // The words of the first line that starts with `anfang`, without it.
-    QStringList werte(const QString& anfang) const {
-        for (const QString& z : zeilen)
-            if (z.startsWith(anfang + QLatin1Char(' ')))
-                return z.mid(anfang.size() + 1).split(QLatin1Char(' '));
-        return {};
-    }
-
-    QProcess prozess;
-    QStringList zeilen;
-
-  private:
-    QElapsedTimer seit_start_;
-    std::optional<QTemporaryDir> laufzeit_;
+              bool als_niemand = false)
+        : Prozess(QStringLiteral(PRUEFLING), ordner, argumente, ignoriert,
+                  als_niemand ? niemand : std::optional<uid_t>{}) {}
+    QString antwort(const QString& befehl) { return Prozess::antwort(befehl, hang_frist_ms); }
 };
 
 Zaehlerwerte zahlen_aus(const QStringList& woerter) {

@@ -2,6 +2,7 @@
 #include "stoerung.h"
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #include <sys/stat.h>
@@ -19,6 +20,8 @@ std::string temporaer_name;
 bool jetzt_stoeren(Aufruf aufruf) {
     if (stoerung.aufruf != aufruf || stoerung.anzahl == 0)
         return false;
+    if (stoerung.toeten)
+        ::raise(SIGKILL);
     if (stoerung.anzahl > 0)
         --stoerung.anzahl;
     errno = stoerung.fehler;

@@ -29,6 +29,9 @@ struct Stoerung {
     // The folder refuses new files (mkostemp fails with EACCES), so the save rewrites the file
     // in place, and the fault hits the file itself: write stands for its pwrite.
     bool an_ort = false;
+    // Instead of failing, the process kills itself (SIGKILL) at that call, as a kill that
+    // comes in the middle of a save would.
+    bool toeten = false;
 };
 
 // Arms the fault while it lives, so a failed check never leaves a fault for the next case.
