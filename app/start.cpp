@@ -41,7 +41,7 @@ int dorvak_ausfuehren(Zufallsquelle& quelle, Uhr& uhr,
                  fehler.message().c_str());
     fenster.show();
     const int status = QApplication::exec();
-    // The end's save is the last: games or a "Löschen" still not in the file are lost, and
-    // the exit status says so.
-    return status != 0 ? status : statistik.ausstehend() ? 1 : 0;
+    // The end's save is the last: when the file lacks this copy's counters (games or a
+    // "Löschen" not in it, a file that could not be written), the exit status says so.
+    return status != 0 ? status : statistik.gesichert() ? 0 : 1;
 }

@@ -398,12 +398,16 @@ void frm_Dorvak::speichern_und_beenden() {
     if (std::exchange(endet_, true))
         return;
 
-    // Only what is not in the file yet is told: a busy lock gets five seconds more. With
-    // nothing to save, the file is only written where it went missing.
+    // The end always saves the counters, in the game's own form, when the lock comes within
+    // five seconds. Told only when the file then lacks this copy's counters; a save that
+    // found nothing new and could not rewrite the file is no loss.
     nachspeichern_.stop();
-    const std::error_code fehler = statistik_.speichern(std::chrono::seconds{5});
-    if (statistik_.ausstehend())
+    if (!statistik_.beenden(std::chrono::seconds{5})) {
+        const std::error_code fehler = statistik_.speicherfehler()
+                                           ? statistik_.speicherfehler()
+                                           : std::make_error_code(std::errc::operation_would_block);
         QMessageBox::critical(this, windowTitle(), speicherfehler_text(statistik_.pfad(), fehler));
+    }
     andere_fenster_schliessen();
     // Queued, so the ending finishes and every nested loop unwinds before the main loop ends.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,

@@ -315,15 +315,30 @@ std::error_code Dateisperre::schreiben(std::string_view inhalt,
     return haelt(inhalt) ? std::error_code{} : fehler;
 }
 
+// The file reads as `inhalt` does, all of it and without loss: blanks an in-place write left
+// before its truncation count as nothing.
 bool Dateisperre::haelt(std::string_view inhalt) const {
     const Gelesen zurueck = lesen();
-    return !zurueck.fehler && zurueck.vollstaendig && zurueck.inhalt == inhalt;
+    if (zurueck.fehler || !zurueck.vollstaendig)
+        return false;
+    const Dateiinhalt datei = statistik_lesen(zurueck.inhalt);
+    return zurueck.inhalt == inhalt || (datei.verlustfrei && !zurueck.inhalt.empty() &&
+                                        datei.zaehler == statistik_lesen(inhalt).zaehler);
 }
 
-// Written first, cut to length then: a crash in between leaves the new counters with a tail
-// of old bytes, never an empty file.
+// Written first, cut to length then. Shorter new bytes are padded with blanks to the old
+// length, which the reader takes as an empty last line: a kill or a failing truncation in
+// between leaves the new counters whole, never a tail of old digits that would read as more
+// lines, nor an empty file.
 std::error_code Dateisperre::an_ort_schreiben(std::string_view inhalt) const {
-    std::error_code fehler = ab_anfang_schreiben(datei_.fd(), inhalt);
+    struct stat status {};
+    if (::fstat(datei_.fd(), &status) != 0)
+        return letzter_fehler();
+    std::string aufgefuellt(inhalt);
+    if (status.st_size > static_cast<off_t>(inhalt.size()) &&
+        status.st_size <= static_cast<off_t>(hoechstens_lesen))
+        aufgefuellt.resize(static_cast<std::size_t>(status.st_size), ' ');
+    std::error_code fehler = ab_anfang_schreiben(datei_.fd(), aufgefuellt);
     if (!fehler && ::ftruncate(datei_.fd(), static_cast<off_t>(inhalt.size())) != 0)
         fehler = letzter_fehler();
     if (!fehler && ::fsync(datei_.fd()) != 0)

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
@@ -83,10 +84,11 @@ QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& b
                             .arg(grund(bericht.fehler));
     }
     if (bericht.schritt == Schritt::sperren)
-        return QStringLiteral("Die Statistikdatei %1 ist seit zehn Sekunden von einem anderen "
-                              "Programm gesperrt. Gezählt wird mit den Zahlen weiter, die sie "
-                              "jetzt enthält; gespeichert wird, sobald sie frei ist.")
-            .arg(ort);
+        return QStringLiteral("Die Statistikdatei %1 ist seit %2 Sekunden von einem anderen "
+                              "Programm gesperrt. Gespeichert wird, sobald sie frei ist, zu den "
+                              "Zahlen, die sie dann enthält.")
+            .arg(ort, QString::number(
+                          std::chrono::ceil<std::chrono::seconds>(bericht.gewartet).count()));
     if (bericht.schritt == Schritt::anlegen)
         return QStringLiteral("Die Statistikdatei %1 konnte nicht angelegt werden: %2. "
                               "Die Zählung beginnt bei 0.")

@@ -252,11 +252,12 @@ void TestStartUndEnde::enden_data() {
     const char* nohup = "SIGHUP unter nohup, dann SIGTERM, wurf";
     QTest::newRow(nohup) << QStringLiteral("wurf") << QStringLiteral("aussen") << SIGHUP << SIGTERM
                          << SIGHUP << QString();
-    // A directory in the file's place, and nothing counted since the start: nothing is left
-    // to save, so the first SIGTERM ends the game without a message and with status 0.
-    const char* speicherfehler = "SIGTERM mit Verzeichnis an Stelle der Datei, nichts zu speichern";
+    // A directory in the file's place, and nothing counted since the start: the file still
+    // lacks the counters the end always saves, so the end tells it and waits for the player,
+    // a second SIGTERM closes the message, and the status is 1.
+    const char* speicherfehler = "SIGTERM mit Verzeichnis an Stelle der Datei, nichts gezählt";
     QTest::newRow(speicherfehler) << QStringLiteral("speicherfehler") << QStringLiteral("aussen")
-                                  << 0 << SIGTERM << 0 << QString();
+                                  << SIGTERM << SIGTERM << 0 << QString();
     // A game counted while another program holds the lock: the end waits for it, then tells
     // that the game is not in the file and waits for the player; a second SIGTERM closes the
     // message. A lock that comes free while the end waits lets the game in, and nothing is told.
@@ -271,8 +272,8 @@ void TestStartUndEnde::enden_data() {
 // The counters on file are 3 4 5 12. For the state with the load warning the file is a FIFO
 // that cannot be read, so the game keeps it aside and holds 0; for the failing save it is a
 // directory, which nothing can replace. Every ending but SIGKILL saves the counters held before the
-// unfinished roll; SIGKILL leaves the file as it was. Only a game the lock kept out of the file
-// is told at the end, and it alone makes the exit status 1.
+// unfinished roll; SIGKILL leaves the file as it was. Only a file that lacks the counters at
+// the end (a game the lock kept out, a directory) is told, and it alone makes the status 1.
 void TestStartUndEnde::enden() {
     QFETCH(QString, zustand);
     QFETCH(QString, weg);
@@ -313,13 +314,19 @@ void TestStartUndEnde::enden() {
              qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     QElapsedTimer dauer;
     dauer.start();
+    // The file lacks the counters at the end: the lock stayed busy, or nothing can replace
+    // the directory.
+    const bool verloren =
+        sperre == QLatin1String("bleibt") || zustand == QLatin1String("speicherfehler");
     const QString meldung =
         QStringLiteral("MELDUNG 1 Die Statistik konnte nicht in der Datei „Dorvak_.dat“ im Ordner "
-                       "„%1“ gespeichert werden: Ein anderes Programm hält sie gesperrt.")
-            .arg(ordner.path());
+                       "„%1“ gespeichert werden: %2.")
+            .arg(ordner.path(), zustand == QLatin1String("speicherfehler")
+                                    ? QStringLiteral("An ihrer Stelle steht ein Verzeichnis")
+                                    : QStringLiteral("Ein anderes Programm hält sie gesperrt"));
     if (erst_ohne_wirkung) {
         QVERIFY(pruefling.signal_senden(erst_ohne_wirkung));
-        if (sperre == QLatin1String("bleibt")) {
+        if (verloren) {
             QVERIFY2(pruefling.warten_auf(QStringLiteral("MELDUNG"), hang_frist_ms) >= 0,
                      qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
             QCOMPARE(pruefling.zeilen.last(), meldung);
@@ -352,8 +359,6 @@ void TestStartUndEnde::enden() {
         QCOMPARE(dateistand(pfad), zustand == QLatin1String("meldung") ? erwartet : vorher);
     } else {
         QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
-        // Nothing else was left unsaved, also where a directory stands in the file's place.
-        const bool verloren = sperre == QLatin1String("bleibt");
         QCOMPARE(pruefling.prozess.exitCode(), verloren ? 1 : 0);
         QCOMPARE(pruefling.werte(QStringLiteral("MELDUNG")).join(u' '),
                  verloren ? meldung.mid(8) : QString());

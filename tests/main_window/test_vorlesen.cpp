@@ -6,6 +6,7 @@
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
+#include "tests/stuetze/dateischreiber.h"
 #include "stats/datei/dateizugriff.h"
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/statistikanzeige.h"

@@ -6,6 +6,7 @@
 // the new counters, and the next start keeps such a file aside as one not written cleanly.
 #include "speicherstaende.h"
 #include "stats/datei/dateizugriff.h"
+#include "tests/stuetze/dateischreiber.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QDir>

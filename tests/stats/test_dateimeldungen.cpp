@@ -37,9 +37,14 @@ void TestDateimeldungen::ladefehler_data() {
         << " konnte nicht gelesen werden: An ihrer Stelle steht ein Verzeichnis. Die Zählung "
            "beginnt bei 0.";
     QTest::newRow("gesperrt")
-        << Ladebericht{Schritt::sperren, fehler(std::errc::operation_would_block), false, {}, false}
-        << " ist seit zehn Sekunden von einem anderen Programm gesperrt. Gezählt wird mit den "
-           "Zahlen weiter, die sie jetzt enthält; gespeichert wird, sobald sie frei ist.";
+        << Ladebericht{Schritt::sperren,
+                       fehler(std::errc::operation_would_block),
+                       false,
+                       {},
+                       false,
+                       std::chrono::seconds{10}}
+        << " ist seit 10 Sekunden von einem anderen Programm gesperrt. Gespeichert wird, sobald "
+           "sie frei ist, zu den Zahlen, die sie dann enthält.";
     QTest::newRow("unsauber, aufbewahrt")
         << Ladebericht{Schritt::lesen, {}, true, "Dorvak_.dat.alt-2", false}
         << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "

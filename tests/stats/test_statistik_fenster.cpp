@@ -8,6 +8,7 @@
 #include "stats/datei/statistikdatei.h"
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/statistikanzeige.h"
+#include "tests/stuetze/dateischreiber.h"
 
 #include "core/zahltexte.h"
 #include "fensterbasis/twips.h"

@@ -346,7 +346,7 @@ void TestStatistikdatei::belegte_sperre_haengt_nicht_data() {
 // A lock held by another program is no error: the save waits in the journal without
 // blocking, the counters show it, and a later save lands it. A start reads the file without
 // the lock where saves only ever replace it whole; else it waits, and says so only when the
-// lock stays busy, while it counts on from what the file holds.
+// lock stays busy, while it counts on from zero until a save gets the lock.
 void TestStatistikdatei::belegte_sperre_haengt_nicht() {
     QFETCH(bool, zwei_namen);
     QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
@@ -370,13 +370,15 @@ void TestStatistikdatei::belegte_sperre_haengt_nicht() {
         QCOMPARE(inhalt_von(pfad()), QByteArray("3\r\n1\r\n0\r\n4\r\n"));
 
         Statistikdatei spaet(datei(), std::chrono::milliseconds{100});
+        // A file rewritten in place is never read without the lock: it could be half written.
         if (zwei_namen) {
             QCOMPARE(spaet.laden(), std::make_error_code(std::errc::operation_would_block));
             QCOMPARE(spaet.ladebericht().schritt, Schritt::sperren);
+            QCOMPARE(spaet.zaehler(), Spielstatistik{});
         } else {
             QVERIFY(!spaet.laden());
+            QCOMPARE(spaet.zaehler(), (Spielstatistik{3, 1, 0, 4}));
         }
-        QCOMPARE(spaet.zaehler(), (Spielstatistik{3, 1, 0, 4}));
     }
     QVERIFY(!statistik.speichern());
     QVERIFY(!statistik.wartet());
