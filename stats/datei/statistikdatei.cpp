@@ -245,7 +245,7 @@ std::error_code Statistikdatei::loeschen() {
 }
 
 void Statistikdatei::loeschen_aufgeben() {
-    if (am_ende_ || !std::exchange(journal_.zurueckgesetzt, false))
+    if (!std::exchange(journal_.zurueckgesetzt, false))
         return;
     journal_ = vor_dem_loeschen_;
     wartet_ = false;

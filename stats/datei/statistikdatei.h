@@ -58,8 +58,7 @@ class Statistikdatei final : public Statistikbuch {
     // once without waiting; while the lock is busy, zaehler() keeps showing the counters
     // and wartet() is true until a later speichern() lands it or loeschen_aufgeben().
     std::error_code loeschen();
-    // Drops a "Löschen" still waiting for the lock; the counters stay. After the end's save
-    // nothing is dropped any more: the end has told what it could not land.
+    // Drops a "Löschen" still waiting for the lock; the counters stay.
     void loeschen_aufgeben();
     bool loeschen_wartet() const { return journal_.zurueckgesetzt; }
 
