@@ -47,12 +47,12 @@ class Dateisperre {
     Gelesen lesen() const;
 
     // Needs the lock. Puts `inhalt` into the file, which holds `bisher` if known: as a new file
-    // beside it renamed over it where that keeps its owner, group and mode exactly, it has one name
-    // only and its folder takes new files; else by rewriting it in place, which a power cut
-    // can leave half written. A file this user may not write is left alone (EACCES, EROFS).
-    // After an error in place, `bisher` is written back and the file read again: no error
-    // means the file holds `inhalt`, whatever failed on the way (a flush, a truncation), so
-    // that no game is counted twice.
+    // beside it renamed over it where it can take its owner, group, mode and extended attributes
+    // (the ACL among them), it has one name only and its folder takes new files; else by rewriting
+    // it in place, which a power cut can leave half written. A file this user may not write is left
+    // alone (EACCES, EROFS). After an error in place, `bisher` is written back and the file read
+    // again: no error means the file holds `inhalt`, whatever failed on the way (a flush, a
+    // truncation), so that no game is counted twice.
     std::error_code schreiben(std::string_view inhalt,
                               std::optional<std::string_view> bisher = {}) const;
 

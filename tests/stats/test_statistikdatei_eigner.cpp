@@ -14,11 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <QElapsedTimer>
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -31,6 +33,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(Dateifall)
@@ -92,6 +95,7 @@ class TestStatistikdatei : public QObject {
     void zaehler_am_limit_laufen_nicht_ueber();
     void ende_data();
     void ende();
+    void acl_und_attribute_bleiben();
 
   private:
     QString pfad() const { return ordner_->filePath("Dorvak_.dat"); }
@@ -922,6 +926,51 @@ void TestStatistikdatei::ende() {
         QVERIFY(QFileInfo(pfad()).isDir());
     else
         QCOMPARE(inhalt_von(pfad()), nachher);
+}
+
+// A save keeps what the player set on the file: an ACL entry, with the group's rights as
+// they were (the mode's group bits carry the ACL's mask), and an extended attribute. In the
+// build folder, since a tmpfs may take no user attributes.
+void TestStatistikdatei::acl_und_attribute_bleiben() {
+    QTemporaryDir ordner(QDir::currentPath() + QStringLiteral("/acl-XXXXXX"));
+    QVERIFY(ordner.isValid());
+    const QString pfad = ordner.filePath("Dorvak_.dat");
+    const QByteArray name = QFile::encodeName(pfad);
+    QVERIFY(datei_anlegen(pfad, "3\r\n1\r\n0\r\n4\r\n"));
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    const auto ausgabe = [](const QString& programm, const QStringList& argumente) {
+        QProcess prozess;
+        prozess.start(programm, argumente);
+        if (!prozess.waitForFinished() || prozess.exitStatus() != QProcess::NormalExit ||
+            prozess.exitCode() != 0)
+            return std::optional<QString>();
+        return std::optional(QString::fromUtf8(prozess.readAllStandardOutput()));
+    };
+    if (!ausgabe(QStringLiteral("setfacl"),
+                 {QStringLiteral("-m"), QStringLiteral("u:nobody:rw"), pfad}))
+        QSKIP("setfacl fehlt, oder das Dateisystem nimmt keine ACL");
+    constexpr std::string_view notiz = "Zähler des Spielers";
+    if (::setxattr(name.constData(), "user.xdg.comment", notiz.data(), notiz.size(), 0) != 0)
+        QSKIP("das Dateisystem nimmt keine user.-Attribute");
+    const QStringList getfacl{QStringLiteral("-c"), QStringLiteral("-p"), pfad};
+    const QString acl_vorher = ausgabe(QStringLiteral("getfacl"), getfacl).value_or(QString());
+    QVERIFY(acl_vorher.contains(QStringLiteral("user:nobody:rw-")));
+    QVERIFY(acl_vorher.contains(QStringLiteral("group::r--")));
+
+    Statistikdatei statistik(pfad.toStdString());
+    QVERIFY(!statistik.laden());
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QVERIFY(!statistik.speicherfehler());
+    QCOMPARE(inhalt_von(pfad), QByteArray("4\r\n1\r\n0\r\n5\r\n"));
+
+    QCOMPARE(ausgabe(QStringLiteral("getfacl"), getfacl).value_or(QString()), acl_vorher);
+    std::array<char, 64> wert{};
+    const ssize_t laenge =
+        ::getxattr(name.constData(), "user.xdg.comment", wert.data(), wert.size());
+    QCOMPARE(std::string_view(wert.data(), laenge < 0 ? 0 : std::size_t(laenge)), notiz);
+    struct stat status {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t{0660}); // the mask rw- in the group bits, as before
 }
 
 QTEST_GUILESS_MAIN(TestStatistikdatei)
