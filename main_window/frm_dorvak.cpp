@@ -347,6 +347,13 @@ void frm_Dorvak::statistik_zeigen() {
         QMessageBox::warning(this, windowTitle(),
                              speicherfehler_text(statistik_.pfad(), statistik_.speicherfehler()));
     speicherfehler_gemeldet_ = gescheitert;
+    // A file a save kept aside during the run (an edit that lost something) is told once.
+    if (statistik_.berichtnummer() != bericht_gemeldet_) {
+        bericht_gemeldet_ = statistik_.berichtnummer();
+        ladefehler_gemeldet_ = true;
+        QMessageBox::warning(this, windowTitle(),
+                             ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
+    }
     // A lock held elsewhere delays the save, never the window: a timer retries it.
     if (statistik_.wartet())
         nachspeichern_.start();
@@ -384,6 +391,7 @@ bool frm_Dorvak::eventFilter(QObject* objekt, QEvent* ereignis) {
 void frm_Dorvak::ladefehler_melden() {
     if (std::exchange(ladefehler_gemeldet_, true))
         return;
+    bericht_gemeldet_ = statistik_.berichtnummer();
     QMessageBox::warning(this, windowTitle(),
                          ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
 }

@@ -92,6 +92,7 @@ class frm_Dorvak : public QMainWindow,
     std::unique_ptr<Statistikanzeige> statistikanzeige_;
     bool ladefehler_gemeldet_ = false;     // told once the window is visible
     bool speicherfehler_gemeldet_ = false; // the last failed save of a game was told
+    int bericht_gemeldet_ = 0;             // the store's report last told, by its number
     QTimer nachspeichern_;                 // retries a save the file's lock held up
     bool endet_ = false;
     bool wuerfelt_ = false; // the window has called the game's roll and it has not returned

@@ -24,6 +24,18 @@ QString ortstext(const std::filesystem::path& datei) {
     return QStringLiteral("„%1“ im Ordner „%2“").arg(pfadtext(datei.filename()), pfadtext(ordner));
 }
 
+// The kept original by its name where it lies beside the file, else by its whole path: a
+// link's target is kept beside the target, under its own name.
+QString aufbewahrt_text(const std::filesystem::path& datei, const std::filesystem::path& kopie) {
+    std::error_code fehler;
+    const auto ordner = [&fehler](const std::filesystem::path& pfad) {
+        return std::filesystem::absolute(pfad, fehler).lexically_normal().parent_path();
+    };
+    if (ordner(kopie) == ordner(datei) && !fehler)
+        return pfadtext(kopie.filename());
+    return pfadtext(std::filesystem::absolute(kopie, fehler).lexically_normal());
+}
+
 // The reasons a statistics file can really fail with; the C library's own texts follow the
 // system's language, which is often not German.
 QString grund(const std::error_code& fehler) {
@@ -69,7 +81,7 @@ QString grund(const std::error_code& fehler) {
 
 QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& bericht) {
     const QString ort = ortstext(datei);
-    const QString aufbewahrt = pfadtext(bericht.aufbewahrt.filename());
+    const QString aufbewahrt = aufbewahrt_text(datei, bericht.aufbewahrt);
     if (bericht.unsauber) {
         const QString anfang =
             QStringLiteral(

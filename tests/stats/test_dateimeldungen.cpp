@@ -49,6 +49,11 @@ void TestDateimeldungen::ladefehler_data() {
         << Ladebericht{Schritt::lesen, {}, true, "Dorvak_.dat.alt-2", false}
         << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "
            "„Dorvak_.dat.alt-2“ erhalten; gezählt wird mit den daraus gelesenen Zahlen weiter.";
+    QTest::newRow("unsauber, neben dem Ziel einer Verknüpfung aufbewahrt")
+        << Ladebericht{Schritt::lesen, {}, true, "/anderswo/gross.dat.alt", false}
+        << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "
+           "„/anderswo/gross.dat.alt“ erhalten; gezählt wird mit den daraus gelesenen Zahlen "
+           "weiter.";
     QTest::newRow("unsauber, nicht aufzubewahren")
         << Ladebericht{Schritt::lesen, fehler(std::errc::read_only_file_system), true, {}, true}
         << " war nicht so geschrieben, wie Dorvak sie schreibt, und sie lässt sich nicht "
