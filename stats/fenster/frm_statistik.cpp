@@ -62,9 +62,13 @@ QPushButton* schalter(QWidget* eltern, const QString& name, const QString& text,
     knopf->setFont(schrift);
     const QString rgb =
         QStringLiteral("rgb(%1, %2, %3)").arg(farbe.red()).arg(farbe.green()).arg(farbe.blue());
+    // Disabled, the text turns grey and the border flat, so that a button that ignores a
+    // click looks so.
     knopf->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
                                         " border: 2px outset %1; }"
-                                        " QPushButton:pressed { border-style: inset; }")
+                                        " QPushButton:pressed { border-style: inset; }"
+                                        " QPushButton:disabled { color: rgb(128, 128, 128);"
+                                        " border-style: solid; }")
                              .arg(rgb));
     return knopf;
 }
@@ -240,6 +244,16 @@ void frm_Statistik::warten(bool an, const QString& text) {
     cmd_aufgeben_->setVisible(an);
     lbl_warten_->setText(text);
     lbl_warten_->setVisible(!text.isEmpty());
+    // The whole explanation shows: the label grows downwards, and the window with it.
+    if (!text.isEmpty()) {
+        const int noetig = lbl_warten_->heightForWidth(lbl_warten_->width());
+        lbl_warten_->resize(lbl_warten_->width(), std::max(qRound(px(480)), noetig));
+        const int unten = lbl_warten_->geometry().bottom() + 1 + qRound(px(60));
+        if (height() < unten) {
+            setMinimumHeight(unten);
+            resize(width(), unten);
+        }
+    }
     if (an)
         nachsehen_.start();
     else

@@ -502,6 +502,24 @@ void TestStatistikFenster::loeschen_wartet_auf_die_sperre() {
     QVERIFY(knopf(f, "cmd_aufgeben")->isVisible());
     QVERIFY(!knopf(f, "cmd_OK")->isEnabled());
     QCOMPARE(inhalt_von(pfad), QByteArray("7\r\n5\r\n2\r\n14\r\n"));
+    // The whole explanation shows, inside the window, and the disabled buttons draw no black
+    // text as the enabled ones do.
+    QVERIFY2(warten->height() >= warten->heightForWidth(warten->width()),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(warten->height())
+                            .arg(warten->heightForWidth(warten->width()))));
+    QVERIFY(f.rect().contains(warten->geometry()));
+    const auto schwarz = [](QWidget* widget) {
+        const QImage bild = widget->grab().toImage();
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                if (bild.pixelColor(x, y) == Qt::black)
+                    return true;
+        return false;
+    };
+    QVERIFY(schwarz(knopf(f, "cmd_aufgeben")));
+    QVERIFY(!schwarz(knopf(f, "cmd_OK")));
+    QVERIFY(!schwarz(knopf(f, "cmd_loeschen")));
 
     if (ausgang == u"frei") {
         andere.freigeben();
