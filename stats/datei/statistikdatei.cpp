@@ -26,7 +26,12 @@ bool beiseite_stellbar(const Dateisperre& sperre) {
 } // namespace
 
 Statistikdatei::Statistikdatei(std::filesystem::path pfad, std::chrono::milliseconds startfrist)
-    : pfad_(std::move(pfad)), startfrist_(startfrist) {}
+    : pfad_(std::move(pfad)), startfrist_(startfrist) {
+    std::error_code fehler;
+    anzeigepfad_ = std::filesystem::absolute(pfad_, fehler);
+    if (fehler)
+        anzeigepfad_ = pfad_;
+}
 
 Spielstatistik Statistikdatei::mit_journal(const Spielstatistik& basis,
                                            const Journal& journal) const {

@@ -84,7 +84,9 @@ class Statistikdatei final : public Statistikbuch {
     // What the end's save found, or, before it, whether the file holds this copy's counters.
     bool gesichert() const;
 
-    const std::filesystem::path& pfad() const { return pfad_; }
+    // The file's path for the player to read, made absolute when the owner was made: the
+    // folder is named even after it was removed.
+    const std::filesystem::path& pfad() const { return anzeigepfad_; }
     std::chrono::milliseconds startfrist() const { return startfrist_; }
     const Ladebericht& ladebericht() const { return ladebericht_; }
     // Grows each time ladebericht() has something new to say: a save also keeps aside a
@@ -127,6 +129,7 @@ class Statistikdatei final : public Statistikbuch {
     Spielstatistik anzeige() const;
 
     std::filesystem::path pfad_;
+    std::filesystem::path anzeigepfad_;
     std::chrono::milliseconds startfrist_;
     Spielstatistik basis_;       // what the file held at this copy's last look
     bool basis_im_file_ = false; // the file held basis_ at that look, in whatever form

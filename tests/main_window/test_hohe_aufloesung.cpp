@@ -6,10 +6,10 @@
 #include "fensterbasis/twips.h"
 #include "info_pages/infoseiten.h"
 #include "main_window/zeichenflaeche.h"
-#include "tests/stuetze/dateischreiber.h"
 #include "stats/datei/dateizugriff.h"
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/statistikanzeige.h"
+#include "tests/stuetze/dateischreiber.h"
 
 #include <QFontInfo>
 #include <QPushButton>

@@ -6,10 +6,10 @@
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
-#include "tests/stuetze/dateischreiber.h"
 #include "stats/datei/dateizugriff.h"
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/statistikanzeige.h"
+#include "tests/stuetze/dateischreiber.h"
 
 #include <QAccessible>
 #include <QApplication>

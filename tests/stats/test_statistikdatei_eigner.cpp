@@ -96,6 +96,7 @@ class TestStatistikdatei : public QObject {
     void ende_data();
     void ende();
     void acl_und_attribute_bleiben();
+    void entfernter_ordner_wird_genannt();
 
   private:
     QString pfad() const { return ordner_->filePath("Dorvak_.dat"); }
@@ -971,6 +972,27 @@ void TestStatistikdatei::acl_und_attribute_bleiben() {
     struct stat status {};
     QCOMPARE(::stat(name.constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, mode_t{0660}); // the mask rw- in the group bits, as before
+}
+
+// The game's folder removed while it runs: the end fails, says so and names the folder,
+// which the current directory no longer can.
+void TestStatistikdatei::entfernter_ordner_wird_genannt() {
+    const QString vorher = QDir::currentPath();
+    const QString ordner = ordner_->filePath("spiele");
+    QVERIFY(QDir().mkdir(ordner));
+    QVERIFY(QDir::setCurrent(ordner));
+    std::optional<Statistikdatei> statistik;
+    statistik.emplace("Dorvak_.dat");
+    const bool geladen = !statistik->laden();
+    const bool entfernt = QFile::remove(ordner + "/Dorvak_.dat") && QDir().rmdir(ordner);
+    const bool gesichert = statistik->beenden(std::chrono::milliseconds{50});
+    QVERIFY(QDir::setCurrent(vorher));
+    QVERIFY(geladen);
+    QVERIFY(entfernt);
+    QVERIFY(!gesichert);
+    QCOMPARE(statistik->speicherfehler(),
+             std::make_error_code(std::errc::no_such_file_or_directory));
+    QCOMPARE(QString::fromStdString(statistik->pfad().string()), ordner + "/Dorvak_.dat");
 }
 
 QTEST_GUILESS_MAIN(TestStatistikdatei)
