@@ -97,6 +97,7 @@ class TestStatistikdatei : public QObject {
     void ende();
     void acl_und_attribute_bleiben();
     void entfernter_ordner_wird_genannt();
+    void reste_gehen_sobald_die_sperre_frei_ist();
 
   private:
     QString pfad() const { return ordner_->filePath("Dorvak_.dat"); }
@@ -993,6 +994,24 @@ void TestStatistikdatei::entfernter_ordner_wird_genannt() {
     QCOMPARE(statistik->speicherfehler(),
              std::make_error_code(std::errc::no_such_file_or_directory));
     QCOMPARE(QString::fromStdString(statistik->pfad().string()), ordner + "/Dorvak_.dat");
+}
+
+// The temporary file a killed save left, met by a start under a busy lock: the first save
+// that gets the lock removes it.
+void TestStatistikdatei::reste_gehen_sobald_die_sperre_frei_ist() {
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    QVERIFY(datei_anlegen(ordner_->filePath(".Dorvak_.dat.speichern-Ab12Cd"), "3\r\n"));
+    Statistikdatei statistik(datei(), std::chrono::milliseconds{50});
+    {
+        const FremdeSperre andere(pfad());
+        QVERIFY(andere.halten());
+        QVERIFY(!statistik.laden());
+        QCOMPARE(statistik.zaehler(), (Spielstatistik{3, 1, 0, 4}));
+    }
+    QCOMPARE(eintraege(ordner_->path()).size(), 2);
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QVERIFY(!statistik.speicherfehler());
+    QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
 }
 
 QTEST_GUILESS_MAIN(TestStatistikdatei)
