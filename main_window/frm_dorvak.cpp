@@ -14,6 +14,7 @@
 #include "info_pages/infoseiten.h"
 #include "stats/datei/statistikdatei.h"
 #include "stats/fenster/dateimeldungen.h"
+#include "stats/fenster/nachspeicherung.h"
 #include "stats/fenster/statistikanzeige.h"
 
 #include <QAccessible>
@@ -104,16 +105,11 @@ QString feldbedeutung(const QColor& bisher, Farbe farbe) {
 
 frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statistik, QWidget* eltern)
     : QMainWindow(eltern), statistik_(statistik),
+      nachspeicherung_(std::make_unique<Nachspeicherung>(statistik)),
       spiel_(*this, quelle, uhr, statistik, QLocale().decimalPoint().toStdString()),
-      statistikanzeige_(std::make_unique<Statistikanzeige>(*this, statistik)) {
+      statistikanzeige_(std::make_unique<Statistikanzeige>(*this, *nachspeicherung_)) {
     setObjectName(QStringLiteral("frm_Dorvak"));
     setWindowTitle(QStringLiteral("Dorvak"));
-    nachspeichern_.setInterval(250);
-    connect(&nachspeichern_, &QTimer::timeout, this, [this] {
-        statistik_.speichern();
-        if (!statistik_.wartet())
-            nachspeichern_.stop();
-    });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
@@ -354,9 +350,8 @@ void frm_Dorvak::statistik_zeigen() {
         QMessageBox::warning(this, windowTitle(),
                              ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
     }
-    // A lock held elsewhere delays the save, never the window: a timer retries it.
-    if (statistik_.wartet())
-        nachspeichern_.start();
+    // A lock held elsewhere delays the save, never the window: it is tried again later.
+    nachspeicherung_->anstossen();
     statistikanzeige_->zeigen();
 }
 
@@ -409,7 +404,7 @@ void frm_Dorvak::speichern_und_beenden() {
     // The end always saves the counters, in the game's own form, when the lock comes within
     // five seconds. Told only when the file then lacks this copy's counters; a save that
     // found nothing new and could not rewrite the file is no loss.
-    nachspeichern_.stop();
+    nachspeicherung_->anhalten();
     if (!statistik_.beenden(std::chrono::seconds{5})) {
         const std::error_code fehler = statistik_.speicherfehler()
                                            ? statistik_.speicherfehler()

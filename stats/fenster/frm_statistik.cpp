@@ -6,6 +6,7 @@
 #include "dateimeldungen.h"
 #include "fensterbasis/symbolbilder.h"
 #include "fensterbasis/twips.h"
+#include "nachspeicherung.h"
 #include "stats/datei/statistikdatei.h"
 
 #include <QIcon>
@@ -90,8 +91,8 @@ void vorlesen_als(QWidget* widget, const QString& name) {
 
 } // namespace
 
-frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
-    : QDialog(parent), statistik_(statistik) {
+frm_Statistik::frm_Statistik(Nachspeicherung& nachspeicherung, QWidget* parent)
+    : QDialog(parent), statistik_(nachspeicherung.statistik()), nachspeicherung_(nachspeicherung) {
     setWindowTitle(QStringLiteral("Statistik"));
     setWindowIcon(symbol_aus_bitmaps(QStringLiteral(":/stats/statistik")));
     QPalette farben = palette();
@@ -141,7 +142,6 @@ frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
         schalter(this, QStringLiteral("cmd_aufgeben"), QStringLiteral("Aufgeben"),
                  px_geometrie(5235, 3330, 900, 435), fensterschrift(8.25), QColor(224, 224, 224));
     cmd_aufgeben_->hide();
-    nachsehen_.setInterval(250);
 
     bild_ = new Balkenbild(statistik_.zaehler(), this);
     bild_->setObjectName(QStringLiteral("Bild"));
@@ -150,7 +150,7 @@ frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
     connect(cmd_OK_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmd_loeschen_, &QPushButton::clicked, this, &frm_Statistik::loeschen);
     connect(cmd_aufgeben_, &QPushButton::clicked, this, &frm_Statistik::aufgeben);
-    connect(&nachsehen_, &QTimer::timeout, this, &frm_Statistik::nachsehen);
+    nachspeicherung_.nach_jedem_versuch(this, [this] { nachsehen(); });
 }
 
 // The places and sizes the window was drawn with are the least it takes: a count of many
@@ -212,7 +212,7 @@ void frm_Statistik::balken_zeichnen() {
 
 // Filled before the window shows, so that a grown label has its place before the first paint.
 void frm_Statistik::showEvent(QShowEvent* ereignis) {
-    if (!nachsehen_.isActive())
+    if (!loeschen_wartet_)
         lbl_warten_->hide();
     statistik_anzeigen();
     QDialog::showEvent(ereignis);
@@ -254,15 +254,13 @@ void frm_Statistik::warten(bool an, const QString& text) {
             resize(width(), unten);
         }
     }
+    loeschen_wartet_ = an;
     if (an)
-        nachsehen_.start();
-    else
-        nachsehen_.stop();
+        nachspeicherung_.anstossen();
 }
 
 void frm_Statistik::nachsehen() {
-    statistik_.speichern();
-    if (statistik_.wartet())
+    if (!loeschen_wartet_ || statistik_.wartet())
         return;
     warten(false, {});
     geloescht(statistik_.speicherfehler());
@@ -276,7 +274,7 @@ void frm_Statistik::aufgeben() {
 }
 
 void frm_Statistik::done(int ergebnis) {
-    if (nachsehen_.isActive())
+    if (loeschen_wartet_)
         aufgeben();
     QDialog::done(ergebnis);
 }
