@@ -228,7 +228,7 @@ std::error_code ab_anfang_schreiben(int fd, std::string_view daten) {
 } // namespace
 
 Dateisperre::Dateisperre(const std::filesystem::path& pfad, std::chrono::milliseconds frist,
-                         bool anlegen) {
+                         bool anlegen, const std::function<bool()>& aufhoeren) {
     const auto ende = std::chrono::steady_clock::now() + frist;
     for (int neu = 0;;) {
         switch (versuchen(pfad, anlegen)) {
@@ -244,6 +244,12 @@ Dateisperre::Dateisperre(const std::filesystem::path& pfad, std::chrono::millise
         case Versuch::belegt:
             if (std::chrono::steady_clock::now() >= ende) {
                 fehler_ = fehler_aus(EWOULDBLOCK);
+                schritt_ = Schritt::sperren;
+                return;
+            }
+            if (aufhoeren && aufhoeren()) {
+                datei_ = Deskriptor{};
+                fehler_ = fehler_aus(ECANCELED);
                 schritt_ = Schritt::sperren;
                 return;
             }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +29,11 @@ class Dateisperre {
     // target is made. The type is checked on a descriptor that opens nothing (O_PATH), and
     // only a regular file is then opened, through that descriptor: no FIFO or device swapped
     // in meanwhile is ever opened. Tries the lock without blocking, again until `frist` has
-    // passed, and makes sure the file locked is still the one the name leads to.
+    // passed, and makes sure the file locked is still the one the name leads to. While it
+    // waits for a busy lock, `aufhoeren` (if any) is asked between tries; when it says so,
+    // the wait ends with ECANCELED and the file closed.
     Dateisperre(const std::filesystem::path& pfad, std::chrono::milliseconds frist,
-                bool anlegen = true);
+                bool anlegen = true, const std::function<bool()>& aufhoeren = {});
 
     // Empty while the lock is held; else why not, and in which step.
     const std::error_code& fehler() const { return fehler_; }

@@ -117,7 +117,8 @@ std::error_code Statistikdatei::vorgang(std::chrono::milliseconds frist,
     // A second round follows only when the first moved what stood in the file's place
     // aside: it creates the new file.
     for (int runde = 0; runde < 2; ++runde) {
-        const Dateisperre sperre(pfad_, runde == 0 ? frist : std::chrono::milliseconds{});
+        const Dateisperre sperre(pfad_, runde == 0 ? frist : std::chrono::milliseconds{}, true,
+                                 geladen_ ? std::function<bool()>{} : startabbruch_);
         if (sperre.belegt())
             return sperre.fehler();
         if (sperre.fehler()) {

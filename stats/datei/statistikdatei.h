@@ -45,6 +45,11 @@ class Statistikdatei final : public Statistikbuch {
     // and written anew; one that cannot be kept is never overwritten. A file read without
     // loss stays as it is, even where it is not in the game's own form.
     std::error_code laden() override;
+    // Asked while laden() waits for a busy lock: when it says so, the wait ends at once and
+    // laden() returns ECANCELED, the file untouched (the program is asked to end).
+    void start_abbrechen_wenn(std::function<bool()> abbrechen) {
+        startabbruch_ = std::move(abbrechen);
+    }
 
     // Counts the game and saves at once, without waiting for the lock.
     void partie_zaehlen(Ergebnis ergebnis) override;
@@ -131,6 +136,7 @@ class Statistikdatei final : public Statistikbuch {
     std::filesystem::path pfad_;
     std::filesystem::path anzeigepfad_;
     std::chrono::milliseconds startfrist_;
+    std::function<bool()> startabbruch_;
     Spielstatistik basis_;       // what the file held at this copy's last look
     bool basis_im_file_ = false; // the file held basis_ at that look, in whatever form
     Journal journal_;

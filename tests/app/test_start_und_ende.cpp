@@ -203,6 +203,20 @@ bool haelt_offen(qint64 prozess, const QString& pfad) {
     return false;
 }
 
+// The process `prozess` catches signal `nummer` (its handler is installed).
+bool faengt(qint64 prozess, int nummer) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(prozess));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& zeile : status.readAll().split('\n'))
+        if (zeile.startsWith("SigCgt:")) {
+            bool gelesen = false;
+            const qulonglong maske = zeile.mid(7).trimmed().toULongLong(&gelesen, 16);
+            return gelesen && (maske >> (nummer - 1) & 1U) != 0;
+        }
+    return false;
+}
+
 QStringList uebrige_eintraege(const QString& ordner, const QStringList& erwartet) {
     QStringList uebrig = eintraege(ordner);
     for (const QString& name : erwartet)
@@ -267,6 +281,12 @@ void TestStartUndEnde::enden_data() {
     QTest::newRow("SIGTERM bei gesperrter Datei, frei während das Ende wartet")
         << QStringLiteral("partie") << QStringLiteral("aussen") << 0 << SIGTERM << 0
         << QStringLiteral("frei");
+    // A file with a second hard link is never read without the lock, so the start waits for
+    // it; a signal then ends the program before its window shows, nothing counted, the file
+    // as it was.
+    QTest::newRow("SIGTERM während der Start auf die Sperre wartet")
+        << QStringLiteral("startwarten") << QStringLiteral("aussen") << 0 << SIGTERM << 0
+        << QStringLiteral("bleibt");
 }
 
 // The counters on file are 3 4 5 12. For the state with the load warning the file is a FIFO
@@ -299,8 +319,17 @@ void TestStartUndEnde::enden() {
     } else if (sperre == QLatin1String("frei")) {
         erwartet = "4\r\n4\r\n5\r\n13\r\n"; // and the game won
     }
+    const bool im_start = zustand == QLatin1String("startwarten");
+    if (im_start)
+        pruefzustand = QStringLiteral("ruhe");
     const Angelegt angelegt = eintrag_anlegen(pfad.toStdString(), eintrag);
     QVERIFY2(angelegt, angelegt.fehler.c_str());
+    if (im_start) {
+        const QString zweiter = dateiname + QStringLiteral(".2");
+        QVERIFY(::link(QFile::encodeName(pfad).constData(),
+                       QFile::encodeName(ordner.filePath(zweiter)).constData()) == 0);
+        eigene << zweiter;
+    }
     const QByteArray vorher = dateistand(pfad);
     std::unique_ptr<FremdeSperre> andere; // none on a FIFO, whose open would block
     if (!sperre.isEmpty()) {
@@ -310,14 +339,20 @@ void TestStartUndEnde::enden() {
 
     Pruefling pruefling(ordner.path(), {QStringLiteral("ende"), pruefzustand, weg},
                         beim_start_ignoriert);
-    QVERIFY2(pruefling.warten_auf(QStringLiteral("BEREIT"), hang_frist_ms) >= 0,
-             qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+    if (im_start)
+        // The handlers come before the start's ten seconds of waiting: at most two of them
+        // pass before the signal is sent.
+        static_cast<void>(
+            QTest::qWaitFor([&] { return faengt(pruefling.prozess.processId(), SIGTERM); }, 2000));
+    else
+        QVERIFY2(pruefling.warten_auf(QStringLiteral("BEREIT"), hang_frist_ms) >= 0,
+                 qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     QElapsedTimer dauer;
     dauer.start();
     // The file lacks the counters at the end: the lock stayed busy, or nothing can replace
     // the directory.
-    const bool verloren =
-        sperre == QLatin1String("bleibt") || zustand == QLatin1String("speicherfehler");
+    const bool verloren = (sperre == QLatin1String("bleibt") && !im_start) ||
+                          zustand == QLatin1String("speicherfehler");
     const QString meldung =
         QStringLiteral("MELDUNG 1 Die Statistik konnte nicht in der Datei „Dorvak_.dat“ im Ordner "
                        "„%1“ gespeichert werden: %2.")
@@ -364,6 +399,9 @@ void TestStartUndEnde::enden() {
                  verloren ? meldung.mid(8) : QString());
         QCOMPARE(dateistand(pfad), erwartet);
         QVERIFY(!pruefling.werte(QStringLiteral("SPITZE_KIB")).isEmpty());
+        if (im_start)
+            QVERIFY2(!pruefling.zeilen.contains(QStringLiteral("GEZEIGT")),
+                     qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     }
     QCOMPARE(uebrige_eintraege(ordner.path(), eigene), QStringList());
 }
