@@ -265,10 +265,14 @@ std::error_code Statistikdatei::speichern(std::chrono::milliseconds frist) {
                 return std::nullopt;
             return mit_journal(basis, journal_);
         });
+    gespeichert(fehler);
+    return fehler;
+}
+
+void Statistikdatei::gespeichert(const std::error_code& fehler) {
     wartet_ = fehler == std::errc::operation_would_block;
     speicherfehler_ = wartet_ ? std::error_code{} : fehler;
     zaehler_ = anzeige();
-    return fehler;
 }
 
 void Statistikdatei::auffrischen() {
@@ -280,9 +284,7 @@ bool Statistikdatei::beenden(std::chrono::milliseconds frist) {
         vorgang(frist, [this](const Spielstatistik& basis, bool) -> std::optional<Spielstatistik> {
             return mit_journal(basis, journal_);
         });
-    wartet_ = fehler == std::errc::operation_would_block;
-    speicherfehler_ = wartet_ ? std::error_code{} : fehler;
-    zaehler_ = anzeige();
+    gespeichert(fehler);
     am_ende_ = basis_im_file_ && !ausstehend();
     return *am_ende_;
 }

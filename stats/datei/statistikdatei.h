@@ -128,6 +128,8 @@ class Statistikdatei final : public Statistikbuch {
     // Moves the entry at `eintrag` aside; false when it cannot be moved.
     bool beiseite_stellen(const std::filesystem::path& eintrag, const std::error_code& grund);
     void fehler_melden(Schritt schritt, const std::error_code& fehler);
+    // After a save's transaction: whether it waits, why it failed, what the windows show.
+    void gespeichert(const std::error_code& fehler);
     Spielstatistik mit_journal(const Spielstatistik& basis, const Journal& journal) const;
     // What the windows show: a "Löschen" that waits for the lock shows only once it is in
     // the file; one that failed for another reason shows at once and is told.
