@@ -17,6 +17,7 @@ constexpr std::array endsignale{SIGTERM, SIGHUP, SIGINT};
 
 // Set once, before the first handler is installed; the handlers only read it.
 volatile std::sig_atomic_t schreibende = -1;
+volatile std::sig_atomic_t gekommen = 0;
 
 std::error_code letzter_fehler() {
     return {errno, std::generic_category()};
@@ -24,6 +25,7 @@ std::error_code letzter_fehler() {
 
 void signal_melden(int /*nummer*/) {
     const int gesichert = errno;
+    gekommen = 1;
     const char byte = 1;
     // The pipe does not block: when it is full, a byte is already waiting to be read.
     [[maybe_unused]] const ssize_t geschrieben = ::write(schreibende, &byte, 1);
@@ -74,4 +76,8 @@ std::error_code endsignale_umleiten(QObject& besitzer, std::function<void()> bee
             return letzter_fehler();
     }
     return {};
+}
+
+bool endsignal_gekommen() {
+    return gekommen != 0;
 }

@@ -15,3 +15,5 @@
 // Once per process. On failure the result names the reason; the signals not routed by then
 // keep their default action.
 std::error_code endsignale_umleiten(QObject& besitzer, std::function<void()> beenden);
+// One of those signals came since they were routed; may be asked where no event loop runs.
+bool endsignal_gekommen();

@@ -22,26 +22,38 @@ int dorvak_ausfuehren(Zufallsquelle& quelle, Uhr& uhr,
     if (!qt_texte_auf_deutsch(*QCoreApplication::instance()))
         qWarning("Dorvak: Qts deutsche Texte fehlen (qt6-translations-l10n), sie bleiben englisch");
 
-    // The window lives on the stack and is never deleted on close: a dialog it parents may
-    // still be inside its exec() when the ending starts.
-    Statistikdatei statistik(statistikdatei);
-    frm_Dorvak fenster(quelle, uhr, statistik);
+    // The signals are routed before the start reads the file: one that comes while it waits
+    // for a lock another program holds ends the program there, before any window shows,
+    // with nothing counted and the file untouched.
+    QObject signalempfaenger;
     // A signal closes the window like the menu's "&beenden" does; closeEvent saves. When the
     // save fails, the ending waits for the player to read why; a further signal (a second
     // Ctrl+C or kill) closes that message and lets the ending finish.
+    QWidget* hauptfenster = nullptr;
     bool endet = false;
-    const auto beenden = [&fenster, &endet] {
+    const auto beenden = [&hauptfenster, &endet] {
+        if (!hauptfenster)
+            return;
         if (!std::exchange(endet, true))
-            fenster.close();
+            hauptfenster->close();
         else if (QWidget* meldung = QApplication::activeModalWidget())
             meldung->close();
     };
-    if (const std::error_code fehler = endsignale_umleiten(fenster, beenden))
+    if (const std::error_code fehler = endsignale_umleiten(signalempfaenger, beenden))
         qWarning("Dorvak: SIGTERM, SIGHUP und SIGINT beenden das Spiel ohne zu speichern: %s",
                  fehler.message().c_str());
+
+    // The window lives on the stack and is never deleted on close: a dialog it parents may
+    // still be inside its exec() when the ending starts.
+    Statistikdatei statistik(statistikdatei);
+    statistik.start_abbrechen_wenn(endsignal_gekommen);
+    frm_Dorvak fenster(quelle, uhr, statistik);
+    if (statistik.ladebericht().fehler == std::errc::operation_canceled)
+        return 0;
+    hauptfenster = &fenster;
     fenster.show();
     const int status = QApplication::exec();
-    // The end's save is the last: games or a "Löschen" still not in the file are lost, and
-    // the exit status says so.
-    return status != 0 ? status : statistik.ausstehend() ? 1 : 0;
+    // The end's save is the last: when the file lacks this copy's counters (games or a
+    // "Löschen" not in it, a file that could not be written), the exit status says so.
+    return status != 0 ? status : statistik.gesichert() ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "info_pages/infoseiten.h"
 #include "stats/datei/statistikdatei.h"
 #include "stats/fenster/dateimeldungen.h"
+#include "stats/fenster/nachspeicherung.h"
 #include "stats/fenster/statistikanzeige.h"
 
 #include <QAccessible>
@@ -105,16 +106,11 @@ QString feldbedeutung(const QColor& bisher, Farbe farbe) {
 
 frm_Dorvak::frm_Dorvak(Zufallsquelle& quelle, Uhr& uhr, Statistikdatei& statistik, QWidget* eltern)
     : QMainWindow(eltern), statistik_(statistik),
+      nachspeicherung_(std::make_unique<Nachspeicherung>(statistik)),
       spiel_(*this, quelle, uhr, statistik, QLocale().decimalPoint().toStdString()),
-      statistikanzeige_(std::make_unique<Statistikanzeige>(*this, statistik)) {
+      statistikanzeige_(std::make_unique<Statistikanzeige>(*this, *nachspeicherung_)) {
     setObjectName(QStringLiteral("frm_Dorvak"));
     setWindowTitle(QStringLiteral("Dorvak"));
-    nachspeichern_.setInterval(250);
-    connect(&nachspeichern_, &QTimer::timeout, this, [this] {
-        statistik_.speichern();
-        if (!statistik_.wartet())
-            nachspeichern_.stop();
-    });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
@@ -348,9 +344,15 @@ void frm_Dorvak::statistik_zeigen() {
         QMessageBox::warning(this, windowTitle(),
                              speicherfehler_text(statistik_.pfad(), statistik_.speicherfehler()));
     speicherfehler_gemeldet_ = gescheitert;
-    // A lock held elsewhere delays the save, never the window: a timer retries it.
-    if (statistik_.wartet())
-        nachspeichern_.start();
+    // A file a save kept aside during the run (an edit that lost something) is told once.
+    if (statistik_.berichtnummer() != bericht_gemeldet_) {
+        bericht_gemeldet_ = statistik_.berichtnummer();
+        ladefehler_gemeldet_ = true;
+        QMessageBox::warning(this, windowTitle(),
+                             ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
+    }
+    // A lock held elsewhere delays the save, never the window: it is tried again later.
+    nachspeicherung_->anstossen();
     statistikanzeige_->zeigen(ansage);
 }
 
@@ -399,6 +401,7 @@ bool frm_Dorvak::eventFilter(QObject* objekt, QEvent* ereignis) {
 void frm_Dorvak::ladefehler_melden() {
     if (std::exchange(ladefehler_gemeldet_, true))
         return;
+    bericht_gemeldet_ = statistik_.berichtnummer();
     QMessageBox::warning(this, windowTitle(),
                          ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
 }
@@ -413,12 +416,16 @@ void frm_Dorvak::speichern_und_beenden() {
     if (std::exchange(endet_, true))
         return;
 
-    // Only what is not in the file yet is told: a busy lock gets five seconds more. With
-    // nothing to save, the file is only written where it went missing.
-    nachspeichern_.stop();
-    const std::error_code fehler = statistik_.speichern(std::chrono::seconds{5});
-    if (statistik_.ausstehend())
+    // The end always saves the counters, in the game's own form, when the lock comes within
+    // five seconds. Told only when the file then lacks this copy's counters; a save that
+    // found nothing new and could not rewrite the file is no loss.
+    nachspeicherung_->anhalten();
+    if (!statistik_.beenden(std::chrono::seconds{5})) {
+        const std::error_code fehler = statistik_.speicherfehler()
+                                           ? statistik_.speicherfehler()
+                                           : std::make_error_code(std::errc::operation_would_block);
         QMessageBox::critical(this, windowTitle(), speicherfehler_text(statistik_.pfad(), fehler));
+    }
     andere_fenster_schliessen();
     // Queued, so the ending finishes and every nested loop unwinds before the main loop ends.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,

@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QMainWindow>
-#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -19,6 +18,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Nachspeicherung;
 class Statistikanzeige;
 class Statistikdatei;
 class Zahlenfeld;
@@ -90,11 +90,12 @@ class frm_Dorvak : public QMainWindow,
     void ladefehler_melden();
 
     Statistikdatei& statistik_;
+    std::unique_ptr<Nachspeicherung> nachspeicherung_; // retries a save the lock held up
     Spiel spiel_;
     std::unique_ptr<Statistikanzeige> statistikanzeige_;
     bool ladefehler_gemeldet_ = false;     // told once the window is visible
     bool speicherfehler_gemeldet_ = false; // the last failed save of a game was told
-    QTimer nachspeichern_;                 // retries a save the file's lock held up
+    int bericht_gemeldet_ = 0;             // the store's report last told, by its number
     bool endet_ = false;
     bool wuerfelt_ = false; // the window has called the game's roll and it has not returned
     int faktor_eintrag_ = faktor_anfang;

@@ -9,6 +9,7 @@
 
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -110,14 +111,66 @@ void verzeichnis_sichern(const std::filesystem::path& verzeichnis) {
     ::fsync(datei.fd());
 }
 
+// The names of the extended attributes of `fd`, NUL-separated; empty for none. False when
+// they cannot be listed.
+bool attribute_auflisten(int fd, std::string& namen) {
+    for (;;) {
+        const ssize_t groesse = ::flistxattr(fd, nullptr, 0);
+        if (groesse < 0)
+            return errno == ENOTSUP;
+        namen.assign(static_cast<std::size_t>(groesse), '\0');
+        const ssize_t gelesen = groesse == 0 ? 0 : ::flistxattr(fd, namen.data(), namen.size());
+        if (gelesen >= 0) {
+            namen.resize(static_cast<std::size_t>(gelesen));
+            return true;
+        }
+        if (errno != ERANGE) // grown meanwhile: once more
+            return false;
+    }
+}
+
+// Every extended attribute of `alt` on `neu`, the ACL (system.posix_acl_access) among them;
+// after the mode, which would otherwise overwrite the ACL's mask. False when one cannot be
+// copied.
+bool attribute_kopieren(int alt, int neu) {
+    // What the new file took from its folder (a default ACL) goes first.
+    std::string namen;
+    if (!attribute_auflisten(neu, namen))
+        return false;
+    for (std::size_t anfang = 0; anfang < namen.size();) {
+        const char* name = namen.c_str() + anfang;
+        anfang += std::char_traits<char>::length(name) + 1;
+        if (::fremovexattr(neu, name) != 0)
+            return false;
+    }
+    if (!attribute_auflisten(alt, namen))
+        return false;
+    std::string wert;
+    for (std::size_t anfang = 0; anfang < namen.size();) {
+        const char* name = namen.c_str() + anfang;
+        anfang += std::char_traits<char>::length(name) + 1;
+        const ssize_t groesse = ::fgetxattr(alt, name, nullptr, 0);
+        if (groesse < 0)
+            return false;
+        wert.assign(static_cast<std::size_t>(groesse), '\0');
+        const ssize_t gelesen = ::fgetxattr(alt, name, wert.data(), wert.size());
+        if (gelesen < 0 ||
+            ::fsetxattr(neu, name, wert.data(), static_cast<std::size_t>(gelesen), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
 struct Ersetzen {
     bool moeglich = true; // false: the file is to be rewritten in place instead
     std::error_code fehler;
 };
 
-// A new file beside `ziel` with the old one's owner, group and mode, renamed over it. On
-// any failure the old file is untouched and the new one removed.
-Ersetzen ersetzen(const std::filesystem::path& ziel, const struct stat& alt,
+// A new file beside `ziel` with the old one's owner, group, mode and extended attributes
+// (its ACL among them), renamed over it. On any failure the old file is untouched and the new
+// one removed; where something of the old file cannot be given to the new one, it is to be
+// rewritten in place.
+Ersetzen ersetzen(const std::filesystem::path& ziel, int alt_fd, const struct stat& alt,
                   std::string_view inhalt) {
     const std::string muster = temporaeres_muster(ziel);
     std::vector<char> name(muster.begin(), muster.end());
@@ -144,6 +197,8 @@ Ersetzen ersetzen(const std::filesystem::path& ziel, const struct stat& alt,
         return verwerfen(false, {});
     if (::fchmod(neu.fd(), alt.st_mode & 07777) != 0)
         return verwerfen(true, letzter_fehler());
+    if (!attribute_kopieren(alt_fd, neu.fd()))
+        return verwerfen(false, {});
     if (const std::error_code fehler = alles_schreiben(neu.fd(), inhalt))
         return verwerfen(true, fehler);
     if (::fsync(neu.fd()) != 0)
@@ -173,7 +228,7 @@ std::error_code ab_anfang_schreiben(int fd, std::string_view daten) {
 } // namespace
 
 Dateisperre::Dateisperre(const std::filesystem::path& pfad, std::chrono::milliseconds frist,
-                         bool anlegen) {
+                         bool anlegen, const std::function<bool()>& aufhoeren) {
     const auto ende = std::chrono::steady_clock::now() + frist;
     for (int neu = 0;;) {
         switch (versuchen(pfad, anlegen)) {
@@ -189,6 +244,12 @@ Dateisperre::Dateisperre(const std::filesystem::path& pfad, std::chrono::millise
         case Versuch::belegt:
             if (std::chrono::steady_clock::now() >= ende) {
                 fehler_ = fehler_aus(EWOULDBLOCK);
+                schritt_ = Schritt::sperren;
+                return;
+            }
+            if (aufhoeren && aufhoeren()) {
+                datei_ = Deskriptor{};
+                fehler_ = fehler_aus(ECANCELED);
                 schritt_ = Schritt::sperren;
                 return;
             }
@@ -265,7 +326,10 @@ bool Dateisperre::nur_ersetzt() const {
         return false;
     const bool eigene =
         ::geteuid() == 0 || (status.st_uid == ::geteuid() && status.st_gid == ::getegid());
-    return status.st_nlink == 1 && eigene && ordner_nimmt_neue_dateien(ziel_);
+    // A file with extended attributes may be one whose attributes a new file cannot take.
+    std::string attribute;
+    return status.st_nlink == 1 && eigene && ordner_nimmt_neue_dateien(ziel_) &&
+           attribute_auflisten(datei_.fd(), attribute) && attribute.empty();
 }
 
 Gelesen Dateisperre::lesen() const {
@@ -301,7 +365,7 @@ std::error_code Dateisperre::schreiben(std::string_view inhalt,
     if (::fstat(datei_.fd(), &status) != 0)
         return letzter_fehler();
     if (status.st_nlink == 1 && ordner_nimmt_neue_dateien(ziel_)) {
-        const Ersetzen ersetzt = ersetzen(ziel_, status, inhalt);
+        const Ersetzen ersetzt = ersetzen(ziel_, datei_.fd(), status, inhalt);
         if (ersetzt.moeglich)
             return ersetzt.fehler;
     }
@@ -315,15 +379,30 @@ std::error_code Dateisperre::schreiben(std::string_view inhalt,
     return haelt(inhalt) ? std::error_code{} : fehler;
 }
 
+// The file reads as `inhalt` does, all of it and without loss: blanks an in-place write left
+// before its truncation count as nothing.
 bool Dateisperre::haelt(std::string_view inhalt) const {
     const Gelesen zurueck = lesen();
-    return !zurueck.fehler && zurueck.vollstaendig && zurueck.inhalt == inhalt;
+    if (zurueck.fehler || !zurueck.vollstaendig)
+        return false;
+    const Dateiinhalt datei = statistik_lesen(zurueck.inhalt);
+    return zurueck.inhalt == inhalt || (datei.verlustfrei && !zurueck.inhalt.empty() &&
+                                        datei.zaehler == statistik_lesen(inhalt).zaehler);
 }
 
-// Written first, cut to length then: a crash in between leaves the new counters with a tail
-// of old bytes, never an empty file.
+// Written first, cut to length then. Shorter new bytes are padded with blanks to the old
+// length, which the reader takes as an empty last line: a kill or a failing truncation in
+// between leaves the new counters whole, never a tail of old digits that would read as more
+// lines, nor an empty file.
 std::error_code Dateisperre::an_ort_schreiben(std::string_view inhalt) const {
-    std::error_code fehler = ab_anfang_schreiben(datei_.fd(), inhalt);
+    struct stat status {};
+    if (::fstat(datei_.fd(), &status) != 0)
+        return letzter_fehler();
+    std::string aufgefuellt(inhalt);
+    if (status.st_size > static_cast<off_t>(inhalt.size()) &&
+        status.st_size <= static_cast<off_t>(hoechstens_lesen))
+        aufgefuellt.resize(static_cast<std::size_t>(status.st_size), ' ');
+    std::error_code fehler = ab_anfang_schreiben(datei_.fd(), aufgefuellt);
     if (!fehler && ::ftruncate(datei_.fd(), static_cast<off_t>(inhalt.size())) != 0)
         fehler = letzter_fehler();
     if (!fehler && ::fsync(datei_.fd()) != 0)

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +29,11 @@ class Dateisperre {
     // target is made. The type is checked on a descriptor that opens nothing (O_PATH), and
     // only a regular file is then opened, through that descriptor: no FIFO or device swapped
     // in meanwhile is ever opened. Tries the lock without blocking, again until `frist` has
-    // passed, and makes sure the file locked is still the one the name leads to.
+    // passed, and makes sure the file locked is still the one the name leads to. While it
+    // waits for a busy lock, `aufhoeren` (if any) is asked between tries; when it says so,
+    // the wait ends with ECANCELED and the file closed.
     Dateisperre(const std::filesystem::path& pfad, std::chrono::milliseconds frist,
-                bool anlegen = true);
+                bool anlegen = true, const std::function<bool()>& aufhoeren = {});
 
     // Empty while the lock is held; else why not, and in which step.
     const std::error_code& fehler() const { return fehler_; }
@@ -47,12 +50,12 @@ class Dateisperre {
     Gelesen lesen() const;
 
     // Needs the lock. Puts `inhalt` into the file, which holds `bisher` if known: as a new file
-    // beside it renamed over it where that keeps its owner, group and mode exactly, it has one name
-    // only and its folder takes new files; else by rewriting it in place, which a power cut
-    // can leave half written. A file this user may not write is left alone (EACCES, EROFS).
-    // After an error in place, `bisher` is written back and the file read again: no error
-    // means the file holds `inhalt`, whatever failed on the way (a flush, a truncation), so
-    // that no game is counted twice.
+    // beside it renamed over it where it can take its owner, group, mode and extended attributes
+    // (the ACL among them), it has one name only and its folder takes new files; else by rewriting
+    // it in place, which a power cut can leave half written. A file this user may not write is left
+    // alone (EACCES, EROFS). After an error in place, `bisher` is written back and the file read
+    // again: no error means the file holds `inhalt`, whatever failed on the way (a flush, a
+    // truncation), so that no game is counted twice.
     std::error_code schreiben(std::string_view inhalt,
                               std::optional<std::string_view> bisher = {}) const;
 

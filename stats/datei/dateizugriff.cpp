@@ -1,12 +1,11 @@
 #include "dateizugriff.h"
 
-#include "dateisperre.h"
-
 #include <array>
 #include <charconv>
 #include <limits>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,9 +25,14 @@ std::string_view ohne_rand(std::string_view zeile) {
     return zeile.substr(anfang, zeile.find_last_not_of(" \t") - anfang + 1);
 }
 
+struct Zahl {
+    Zaehler wert = 0;
+    bool genau = false; // the line was exactly a whole number of the counter type
+};
+
 // An optional minus, digits, and optionally a point and digits: the nearest whole number,
 // a half away from zero, held at the counter type's limits. Anything else gives 0.
-Zaehler zahl_aus_zeile(std::string_view zeile) {
+Zahl zahl_aus_zeile(std::string_view zeile) {
     zeile = ohne_rand(zeile);
     const bool negativ = zeile.starts_with('-');
     if (negativ)
@@ -41,7 +45,7 @@ Zaehler zahl_aus_zeile(std::string_view zeile) {
     if (ganz.empty() || ganz.find_first_not_of(ziffern) != std::string_view::npos ||
         (punkt != std::string_view::npos &&
          (bruch.empty() || bruch.find_first_not_of(ziffern) != std::string_view::npos)))
-        return 0;
+        return {};
 
     // Digits only, so from_chars fails only on a value beyond 64 bits.
     std::uint64_t betrag = 0;
@@ -49,22 +53,32 @@ Zaehler zahl_aus_zeile(std::string_view zeile) {
     constexpr std::uint64_t voll = std::numeric_limits<std::uint64_t>::max();
     if (fehler != std::errc{})
         betrag = voll;
+    const bool ohne_bruch = punkt == std::string_view::npos && fehler == std::errc{};
     if (!bruch.empty() && bruch.front() >= '5' && betrag < voll)
         ++betrag;
     constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<Zaehler>::max());
     if (negativ)
-        return betrag > max ? std::numeric_limits<Zaehler>::min() : -static_cast<Zaehler>(betrag);
-    return betrag > max ? std::numeric_limits<Zaehler>::max() : static_cast<Zaehler>(betrag);
+        return betrag > max
+                   ? Zahl{std::numeric_limits<Zaehler>::min(), ohne_bruch && betrag == max + 1}
+                   : Zahl{-static_cast<Zaehler>(betrag), ohne_bruch};
+    return betrag > max ? Zahl{std::numeric_limits<Zaehler>::max(), false}
+                        : Zahl{static_cast<Zaehler>(betrag), ohne_bruch};
 }
 
-// Cuts the next line off `rest`; a line ends in CR LF, LF or CR alone.
-std::string_view naechste_zeile(std::string_view& rest) {
+// Cuts the next line off `rest`; a line ends in CR LF, LF or CR alone, and `cr_allein` tells
+// the last, which no editor of this system writes and so counts as a loss.
+std::string_view naechste_zeile(std::string_view& rest, bool& cr_allein) {
     const auto ende = rest.find_first_of("\r\n");
     const std::string_view zeile = rest.substr(0, ende);
-    if (ende == std::string_view::npos)
+    cr_allein = false;
+    if (ende == std::string_view::npos) {
         rest = {};
-    else
-        rest.remove_prefix(rest.compare(ende, 2, zeilenende) == 0 ? ende + 2 : ende + 1);
+    } else if (rest.compare(ende, 2, zeilenende) == 0) {
+        rest.remove_prefix(ende + 2);
+    } else {
+        cr_allein = rest[ende] == '\r';
+        rest.remove_prefix(ende + 1);
+    }
     return zeile;
 }
 
@@ -107,40 +121,33 @@ std::string statistik_text(const Spielstatistik& statistik) {
 // - blanks and tabs around a number are ignored;
 // - a line counts if it is an optional minus sign and decimal digits (leading zeros
 //   allowed), optionally with a point and more digits; anything else gives 0.
-Spielstatistik statistik_lesen(std::string_view inhalt) {
-    if (inhalt.substr(0, bom.size()) == bom)
-        inhalt.remove_prefix(bom.size());
-    Spielstatistik statistik;
-    for (Zaehler* zaehler : {&statistik.gewonnene_partien, &statistik.verlorene_partien,
-                             &statistik.remis_partien, &statistik.gesamte_partien}) {
-        if (inhalt.empty())
-            break;
-        *zaehler = zahl_aus_zeile(naechste_zeile(inhalt));
-    }
-    return statistik;
-}
-
-bool verlustfrei(std::string_view inhalt) {
+// An empty or blank line after the four, the last in the file, carries nothing: an editor
+// may leave one, and so may an in-place save cut short before it truncated its padding.
+Dateiinhalt statistik_lesen(std::string_view inhalt) {
+    Dateiinhalt gelesen;
     if (inhalt.empty())
-        return true; // nothing in it to lose
+        return gelesen; // nothing in it to lose
     if (inhalt.starts_with(bom))
         inhalt.remove_prefix(bom.size());
-    for (int zeile = 0; zeile < 4; ++zeile) {
-        const auto ende = inhalt.find('\n');
-        std::string_view zahl = inhalt.substr(0, ende);
-        inhalt.remove_prefix(ende == std::string_view::npos ? inhalt.size() : ende + 1);
-        if (ende == std::string_view::npos && zeile < 3)
-            return false;
-        if (zahl.ends_with('\r'))
-            zahl.remove_suffix(1);
-        zahl = ohne_rand(zahl);
-        // from_chars takes an optional minus and digits only, and fails beyond the type.
-        Zaehler wert = 0;
-        const auto [rest, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
-        if (zahl.empty() || fehler != std::errc{} || rest != zahl.data() + zahl.size())
-            return false;
+    Zaehler* const zaehler[] = {&gelesen.zaehler.gewonnene_partien,
+                                &gelesen.zaehler.verlorene_partien, &gelesen.zaehler.remis_partien,
+                                &gelesen.zaehler.gesamte_partien};
+    bool cr_allein = false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (inhalt.empty()) {
+            gelesen.verlustfrei = false; // a missing line
+            break;
+        }
+        const Zahl zahl = zahl_aus_zeile(naechste_zeile(inhalt, cr_allein));
+        *zaehler[i] = zahl.wert;
+        gelesen.genau[i] = zahl.genau;
+        gelesen.verlustfrei = gelesen.verlustfrei && zahl.genau && !cr_allein;
     }
-    return inhalt.empty();
+    if (!inhalt.empty()) {
+        const bool leer = ohne_rand(naechste_zeile(inhalt, cr_allein)).empty();
+        gelesen.verlustfrei = gelesen.verlustfrei && leer && !cr_allein && inhalt.empty();
+    }
+    return gelesen;
 }
 
 std::string temporaeres_muster(const std::filesystem::path& datei) {
@@ -166,17 +173,4 @@ void verwaiste_dateien_entfernen(const std::filesystem::path& pfad) {
         // swapped since the check.
         ::unlink(eintrag.c_str());
     }
-}
-
-Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
-                                  const Spielstatistik& statistik,
-                                  std::chrono::milliseconds frist) {
-    const Dateisperre sperre(pfad, frist);
-    if (sperre.fehler())
-        return {sperre.fehler()};
-    const Gelesen bisher = sperre.lesen();
-    const bool bekannt = !bisher.fehler && bisher.vollstaendig;
-    return {
-        sperre.schreiben(statistik_text(statistik),
-                         bekannt ? std::optional<std::string_view>(bisher.inhalt) : std::nullopt)};
 }

@@ -4,17 +4,10 @@
 
 #include "core/spielstatistik.h"
 
-#include <chrono>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
-
-// The outcome of a file operation: empty `fehler` on success, else the reason.
-struct Dateiergebnis {
-    std::error_code fehler;
-    explicit operator bool() const { return !fehler; }
-};
 
 // The most bytes the game reads of the file.
 inline constexpr std::size_t hoechstens_lesen = 64 * 1024;
@@ -22,16 +15,21 @@ inline constexpr std::size_t hoechstens_lesen = 64 * 1024;
 // The file's bytes for these counters.
 std::string statistik_text(const Spielstatistik& statistik);
 
-// Counters from file content. A fraction counts as the nearest whole number (halves away
-// from zero), a number beyond the counter type as its limit; a missing line, or one that
-// is not a number, gives 0.
-Spielstatistik statistik_lesen(std::string_view inhalt);
+// What file content holds, read once.
+struct Dateiinhalt {
+    // A fraction counts as the nearest whole number (halves away from zero), a number beyond
+    // the counter type as its limit; a missing line, or one that is not a number, gives 0.
+    Spielstatistik zaehler;
+    // Each counter's line held exactly one whole number of the counter type.
+    std::array<bool, 4> genau{};
+    // Every number the content holds was found exactly, and nothing else: four lines in the
+    // game's own form or as a player's editor saves them (lines ending in LF, the last one
+    // maybe without, a byte-order mark, blanks around a number, leading zeros, an empty or
+    // blank last line). Empty content holds nothing to lose.
+    bool verlustfrei = true;
+};
 
-// True when statistik_lesen() finds every number `inhalt` holds, exactly, and nothing else:
-// four lines of whole numbers of the counter type, in the game's own form or as a player's
-// editor saves them (lines ending in LF, the last one maybe without, a byte-order mark,
-// blanks around a number, leading zeros). An empty file holds nothing to lose.
-bool verlustfrei(std::string_view inhalt);
+Dateiinhalt statistik_lesen(std::string_view inhalt);
 
 // The mkostemp() pattern of a save's new file beside `datei`: hidden, and with a marker no
 // player's own copy of the file carries by accident.
@@ -42,9 +40,3 @@ std::string temporaeres_muster(const std::filesystem::path& datei);
 // lines can be. Anything else stays. Call it only under the file's lock, so that no other
 // copy's save in progress is taken for a leftover.
 void verwaiste_dateien_entfernen(const std::filesystem::path& datei);
-
-// Sets the file at `pfad` to these counters under its lock, through the game's one write path
-// (dateisperre.h), waiting up to `frist` for the lock: for tools that prepare a file.
-Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
-                                  const Spielstatistik& statistik,
-                                  std::chrono::milliseconds frist = std::chrono::seconds{2});

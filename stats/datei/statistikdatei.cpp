@@ -13,7 +13,8 @@ constexpr void addieren(Zaehler& z, Zaehler dazu) {
 }
 
 // What stands in the file's place can be neither read nor locked, but may be put aside for a
-// new file: a FIFO, a device, a loop of links, a file this user may not read.
+// new file: a FIFO, a device, a loop of links, a file this user may not read. Without a
+// descriptor there is no lock to take first.
 bool beiseite_stellbar(const Dateisperre& sperre) {
     const std::error_code& fehler = sperre.fehler();
     return sperre.schritt() == Schritt::lesen &&
@@ -25,7 +26,12 @@ bool beiseite_stellbar(const Dateisperre& sperre) {
 } // namespace
 
 Statistikdatei::Statistikdatei(std::filesystem::path pfad, std::chrono::milliseconds startfrist)
-    : pfad_(std::move(pfad)), startfrist_(startfrist) {}
+    : pfad_(std::move(pfad)), startfrist_(startfrist) {
+    std::error_code fehler;
+    anzeigepfad_ = std::filesystem::absolute(pfad_, fehler);
+    if (fehler)
+        anzeigepfad_ = pfad_;
+}
 
 Spielstatistik Statistikdatei::mit_journal(const Spielstatistik& basis,
                                            const Journal& journal) const {
@@ -47,122 +53,148 @@ bool Statistikdatei::ausstehend() const {
            mit_journal(basis_, journal_) != basis_;
 }
 
-void Statistikdatei::gefunden() {
-    ++berichtnummer_;
+bool Statistikdatei::gesichert() const {
+    return am_ende_.value_or(basis_im_file_ && !ausstehend());
 }
 
-bool Statistikdatei::als_kopie_behalten(const std::string& inhalt) {
+void Statistikdatei::fehler_melden(Schritt schritt, const std::error_code& fehler) {
+    if (geladen_ || ladebericht_.fehler)
+        return;
+    ladebericht_.schritt = schritt;
+    ladebericht_.fehler = fehler;
+}
+
+bool Statistikdatei::als_kopie_behalten(const std::filesystem::path& ziel,
+                                        const std::string& inhalt) {
     if (inhalt == aufbewahrt_)
         return true;
     std::error_code fehler;
-    const std::filesystem::path unter = als_kopie_aufbewahren(pfad_, inhalt, fehler);
+    const std::filesystem::path unter = als_kopie_aufbewahren(ziel, inhalt, fehler);
     ladebericht_.unsauber = true;
+    ++berichtnummer_;
     if (unter.empty()) {
         ladebericht_.fehler = fehler;
         ladebericht_.geschuetzt = true;
-        gefunden();
         return false;
     }
     aufbewahrt_ = inhalt;
     ladebericht_.aufbewahrt = unter;
-    gefunden();
     return true;
 }
 
-bool Statistikdatei::beiseite_stellen(const std::filesystem::path& eintrag) {
+bool Statistikdatei::beiseite_stellen(const std::filesystem::path& eintrag,
+                                      const std::error_code& grund) {
+    fehler_melden(Schritt::lesen, grund);
     std::error_code fehler;
     const std::filesystem::path unter = verschoben_aufbewahren(eintrag, fehler);
+    ++berichtnummer_;
     if (unter.empty()) {
         if (!ladebericht_.fehler)
             ladebericht_.fehler = fehler;
         ladebericht_.geschuetzt = true;
-        gefunden();
         return false;
     }
     ladebericht_.aufbewahrt = unter;
-    gefunden();
     return true;
 }
 
-std::error_code Statistikdatei::abgleichen(std::chrono::milliseconds frist, bool beim_start) {
+Spielstatistik Statistikdatei::verlustig_gelesen(const Dateiinhalt& gelesen) const {
+    if (!geladen_)
+        return gelesen.zaehler;
+    Spielstatistik basis = basis_;
+    Zaehler* const ziel[] = {&basis.gewonnene_partien, &basis.verlorene_partien,
+                             &basis.remis_partien, &basis.gesamte_partien};
+    const Zaehler quelle[] = {gelesen.zaehler.gewonnene_partien, gelesen.zaehler.verlorene_partien,
+                              gelesen.zaehler.remis_partien, gelesen.zaehler.gesamte_partien};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (gelesen.genau[i])
+            *ziel[i] = quelle[i];
+    return basis;
+}
+
+std::error_code Statistikdatei::vorgang(std::chrono::milliseconds frist,
+                                        const Entscheidung& entscheiden) {
     // A second round follows only when the first moved what stood in the file's place
     // aside: it creates the new file.
     for (int runde = 0; runde < 2; ++runde) {
-        const Dateisperre sperre(pfad_, runde == 0 ? frist : std::chrono::milliseconds{});
+        const Dateisperre sperre(pfad_, runde == 0 ? frist : std::chrono::milliseconds{}, true,
+                                 geladen_ ? std::function<bool()>{} : startabbruch_);
         if (sperre.belegt())
             return sperre.fehler();
         if (sperre.fehler()) {
-            if (beim_start)
-                ladebericht_.schritt = sperre.schritt();
-            if (runde > 0 || !beiseite_stellbar(sperre))
+            basis_im_file_ = false;
+            if (runde > 0 || !beiseite_stellbar(sperre)) {
+                fehler_melden(sperre.schritt(), sperre.fehler());
                 return sperre.fehler();
-            if (beim_start) {
-                ladebericht_.schritt = Schritt::lesen;
-                ladebericht_.fehler = sperre.fehler();
             }
-            if (!beiseite_stellen(pfad_))
+            if (!beiseite_stellen(pfad_, sperre.fehler()))
                 return sperre.fehler();
             continue;
         }
-        if (beim_start && runde == 0)
+        if (!std::exchange(aufgeraeumt_, true))
             verwaiste_dateien_entfernen(sperre.ziel());
 
         const Gelesen gelesen = sperre.lesen();
-        Spielstatistik basis = basis_;
-        bool schreiben = !beim_start;
         if (gelesen.fehler) {
-            if (beim_start) {
-                ladebericht_.schritt = Schritt::lesen;
-                ladebericht_.fehler = gelesen.fehler;
-            }
-            if (runde > 0 || !beiseite_stellen(sperre.ziel()))
+            basis_im_file_ = false;
+            if (runde > 0 || !beiseite_stellen(sperre.ziel(), gelesen.fehler))
                 return gelesen.fehler;
             continue;
         }
-        if (gelesen.inhalt.empty()) {
-            schreiben = true; // nothing in it to keep: as if it were missing
-        } else if (gelesen.inhalt == vermischt_) {
-            schreiben = true; // this copy's own half-written save: what it saw before counts
-        } else if (gelesen.vollstaendig && verlustfrei(gelesen.inhalt)) {
-            basis = statistik_lesen(gelesen.inhalt);
-        } else {
-            // At the start the counters as the lenient reader finds them go on; later, what
-            // this copy saw last, since an edit that lost something is no count to trust.
-            if (beim_start)
-                basis = statistik_lesen(gelesen.inhalt);
-            basis_ = basis;
+        const Dateiinhalt datei = statistik_lesen(gelesen.inhalt);
+        bool neu = true;
+        if (gelesen.inhalt.empty() || gelesen.inhalt == vermischt_) {
+            // Nothing to keep, or this copy's own half-written save: what it saw before counts.
+        } else if (!gelesen.vollstaendig || !datei.verlustfrei) {
+            basis_ = verlustig_gelesen(datei);
             // Bytes beyond the read limit cannot be copied: the file itself is moved aside.
             if (!gelesen.vollstaendig) {
-                if (runde > 0 || !beiseite_stellen(sperre.ziel()))
+                if (runde > 0 || !beiseite_stellen(sperre.ziel(), {}))
                     return ladebericht_.fehler;
                 ladebericht_.unsauber = true;
                 continue;
             }
-            if (!als_kopie_behalten(gelesen.inhalt))
+            if (!als_kopie_behalten(sperre.ziel(), gelesen.inhalt))
                 return ladebericht_.fehler;
-            schreiben = true;
+        } else {
+            basis_ = datei.zaehler;
+            neu = false;
         }
-        basis_ = basis;
-        if (!schreiben)
+        basis_im_file_ = !neu;
+        const std::optional<Spielstatistik> ergebnis = entscheiden(basis_, neu);
+        if (!ergebnis)
             return {};
-        const Spielstatistik neu = mit_journal(basis_, journal_);
-        if (const std::error_code fehler = sperre.schreiben(statistik_text(neu), gelesen.inhalt)) {
+        if (const std::error_code fehler =
+                sperre.schreiben(statistik_text(*ergebnis), gelesen.inhalt)) {
             // Bytes that are neither the old nor the new ones may still read as counters
             // holding some of the journal; the next save must not build on them.
-            if (const Gelesen nachher = sperre.lesen(); nachher.inhalt != gelesen.inhalt)
+            if (const Gelesen nachher = sperre.lesen(); nachher.inhalt != gelesen.inhalt) {
                 vermischt_ = nachher.inhalt;
-            if (beim_start && !ladebericht_.fehler) {
-                ladebericht_.schritt = Schritt::anlegen;
-                ladebericht_.fehler = fehler;
+                basis_im_file_ = false;
             }
+            fehler_melden(Schritt::anlegen, fehler);
             return fehler;
         }
-        basis_ = neu;
+        basis_ = *ergebnis;
+        basis_im_file_ = true;
         journal_ = {};
         vermischt_.clear();
         return {};
     }
     return fehler_aus(EAGAIN);
+}
+
+bool Statistikdatei::ohne_sperre_lesen() {
+    const Dateisperre sperre(pfad_, {}, false);
+    if (!sperre.belegt() || !sperre.nur_ersetzt())
+        return false;
+    const Gelesen gelesen = sperre.lesen();
+    const Dateiinhalt datei = statistik_lesen(gelesen.inhalt);
+    if (gelesen.fehler)
+        return false;
+    basis_ = datei.zaehler;
+    basis_im_file_ = gelesen.vollstaendig && datei.verlustfrei && !gelesen.inhalt.empty();
+    return true;
 }
 
 std::error_code Statistikdatei::laden() {
@@ -171,32 +203,30 @@ std::error_code Statistikdatei::laden() {
     journal_ = {};
     speicherfehler_ = {};
     wartet_ = false;
-    std::error_code fehler = abgleichen({}, true);
-    if (fehler == std::errc::operation_would_block) {
-        // Saves only ever replace this file whole, so what it holds now is whole; what needs
-        // the lock (a leftover to remove, a file to keep aside) waits for a save.
-        const Dateisperre sperre(pfad_, {});
-        if (sperre.belegt() && sperre.nur_ersetzt()) {
-            const Gelesen gelesen = sperre.lesen();
-            basis_ = gelesen.fehler ? Spielstatistik{} : statistik_lesen(gelesen.inhalt);
-            fehler = {};
-        }
-    }
-    // Waited for only once the look above has let go of the lock it may have got.
+    geladen_ = false;
+    // At the start the file is written only where it needs to be.
+    const auto nur_wo_noetig = [](const Spielstatistik& basis,
+                                  bool neu) -> std::optional<Spielstatistik> {
+        if (!neu)
+            return std::nullopt;
+        return basis;
+    };
+    std::error_code fehler = vorgang({}, nur_wo_noetig);
+    // What needs the lock (a leftover to remove, a file to keep aside) waits for a save.
+    if (fehler == std::errc::operation_would_block && ohne_sperre_lesen())
+        fehler = {};
     if (fehler == std::errc::operation_would_block)
-        fehler = abgleichen(startfrist_, true);
+        fehler = vorgang(startfrist_, nur_wo_noetig);
     if (fehler == std::errc::operation_would_block) {
-        // Told as it is; the counting goes on from what the file seems to hold, and the first
-        // save that gets the lock merges them.
+        // Told as it is; the first save that gets the lock builds on what the file then holds.
         ladebericht_ = {};
         ladebericht_.schritt = Schritt::sperren;
         ladebericht_.fehler = fehler;
-        const Dateisperre sperre(pfad_, {});
-        if (const Gelesen gelesen = sperre.lesen(); sperre.belegt() && !gelesen.fehler)
-            basis_ = statistik_lesen(gelesen.inhalt);
+        ladebericht_.gewartet = startfrist_;
     } else if (fehler && !ladebericht_.fehler) {
         ladebericht_.fehler = fehler;
     }
+    geladen_ = true;
     zaehler_ = basis_;
     return ladebericht_.fehler;
 }
@@ -229,31 +259,32 @@ void Statistikdatei::loeschen_aufgeben() {
 }
 
 std::error_code Statistikdatei::speichern(std::chrono::milliseconds frist) {
-    if (!ausstehend() && !auffrischen()) {
-        wartet_ = false;
-        speicherfehler_ = {};
-        return {};
-    }
-    const std::error_code fehler = abgleichen(frist, false);
-    wartet_ = fehler == std::errc::operation_would_block;
-    speicherfehler_ = wartet_ ? std::error_code{} : fehler;
-    zaehler_ = anzeige();
+    const std::error_code fehler = vorgang(
+        frist, [this](const Spielstatistik& basis, bool neu) -> std::optional<Spielstatistik> {
+            if (!neu && !ausstehend())
+                return std::nullopt;
+            return mit_journal(basis, journal_);
+        });
+    gespeichert(fehler);
     return fehler;
 }
 
-bool Statistikdatei::auffrischen() {
-    Spielstatistik basis = basis_;
-    const Dateisperre sperre(pfad_, {}, false);
-    if (sperre.fehler() == std::errc::no_such_file_or_directory &&
-        sperre.schritt() == Schritt::anlegen)
-        return true;
-    if (!sperre.fehler()) {
-        const Gelesen gelesen = sperre.lesen();
-        if (!gelesen.fehler && gelesen.vollstaendig && !gelesen.inhalt.empty() &&
-            verlustfrei(gelesen.inhalt))
-            basis = statistik_lesen(gelesen.inhalt);
-    }
-    zaehler_ =
-        mit_journal(basis, journal_.zurueckgesetzt && wartet_ ? vor_dem_loeschen_ : journal_);
-    return false;
+void Statistikdatei::gespeichert(const std::error_code& fehler) {
+    wartet_ = fehler == std::errc::operation_would_block;
+    speicherfehler_ = wartet_ ? std::error_code{} : fehler;
+    zaehler_ = anzeige();
+}
+
+void Statistikdatei::auffrischen() {
+    speichern();
+}
+
+bool Statistikdatei::beenden(std::chrono::milliseconds frist) {
+    const std::error_code fehler =
+        vorgang(frist, [this](const Spielstatistik& basis, bool) -> std::optional<Spielstatistik> {
+            return mit_journal(basis, journal_);
+        });
+    gespeichert(fehler);
+    am_ende_ = basis_im_file_ && !ausstehend();
+    return *am_ende_;
 }

@@ -1,8 +1,9 @@
 // The one owner of the statistics file: its path, loading, saving, the clean-up of what an
 // interrupted save left, and the last errors. The game tells it what happened (a game
 // counted, the counters cleared, the total shown as the sum); it keeps those events in a
-// journal until a save has put them into the file. Every save takes the file's lock, reads
-// what the file holds now and adds the journal to it, so several copies of the game in one
+// journal until a save has put them into the file. Every operation is one transaction
+// (vorgang()): it takes the file's lock, reads what the file holds now, decides from that and
+// the journal what the file is to hold, and writes it. So several copies of the game in one
 // folder lose no game and count none twice, and an edit of the file made while the game
 // runs is taken like one made before the start.
 #pragma once
@@ -12,15 +13,21 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+
+struct Dateiinhalt;
+class Dateisperre;
 
 // What the start (or a later save) found in the file, for the warning the window shows.
 struct Ladebericht {
     Schritt schritt = Schritt::lesen;
-    std::error_code fehler;           // why the file could not be read or created
-    bool unsauber = false;            // read, but some of it was lost on the way
-    std::filesystem::path aufbewahrt; // where the original is kept, or empty
-    bool geschuetzt = false;          // it could not be kept, so no save replaces it
+    std::error_code fehler;               // why the file could not be read or created
+    bool unsauber = false;                // read, but some of it was lost on the way
+    std::filesystem::path aufbewahrt;     // where the original is kept, or empty
+    bool geschuetzt = false;              // it could not be kept, so no save replaces it
+    std::chrono::milliseconds gewartet{}; // how long the start waited for a busy lock
 
     bool etwas_zu_sagen() const { return fehler || !aufbewahrt.empty(); }
 };
@@ -38,6 +45,11 @@ class Statistikdatei final : public Statistikbuch {
     // and written anew; one that cannot be kept is never overwritten. A file read without
     // loss stays as it is, even where it is not in the game's own form.
     std::error_code laden() override;
+    // Asked while laden() waits for a busy lock: when it says so, the wait ends at once and
+    // laden() returns ECANCELED, the file untouched (the program is asked to end).
+    void start_abbrechen_wenn(std::function<bool()> abbrechen) {
+        startabbruch_ = std::move(abbrechen);
+    }
 
     // Counts the game and saves at once, without waiting for the lock.
     void partie_zaehlen(Ergebnis ergebnis) override;
@@ -58,7 +70,7 @@ class Statistikdatei final : public Statistikbuch {
     // Puts the journal into the file: the file's counters now (none after a "Löschen") plus
     // the games since this copy's last save, waiting up to `frist` for the lock. The journal
     // is cleared exactly when the new bytes are in the file; with nothing to put in, the file
-    // is only written where it went missing. A busy lock is no error: the
+    // is only written where it went missing or lost something. A busy lock is no error: the
     // result is EWOULDBLOCK, wartet() is true and speicherfehler() stays empty.
     std::error_code speichern(std::chrono::milliseconds frist = {});
     // Something of the journal is not in the file yet.
@@ -66,11 +78,21 @@ class Statistikdatei final : public Statistikbuch {
     // The last save found the lock busy; a later speichern() is to try again.
     bool wartet() const { return wartet_; }
 
-    // zaehler() anew: the file's counters now plus this copy's unsaved games. True when the
-    // file is missing: it was removed since, and a save writes it anew.
-    bool auffrischen();
+    // zaehler() anew, as speichern() without waiting: the file's counters now plus this
+    // copy's unsaved games. While the lock is busy the counters stay as they are.
+    void auffrischen();
 
-    const std::filesystem::path& pfad() const { return pfad_; }
+    // The end's save: like speichern(), but the file is written in the game's own form
+    // whenever the lock comes within `frist`. True when the file holds this copy's counters
+    // afterwards, also where only that rewrite failed (a busy lock, a read-only file).
+    bool beenden(std::chrono::milliseconds frist);
+    // What the end's save found, or, before it, whether the file holds this copy's counters.
+    bool gesichert() const;
+
+    // The file's path for the player to read, made absolute when the owner was made: the
+    // folder is named even after it was removed.
+    const std::filesystem::path& pfad() const { return anzeigepfad_; }
+    std::chrono::milliseconds startfrist() const { return startfrist_; }
     const Ladebericht& ladebericht() const { return ladebericht_; }
     // Grows each time ladebericht() has something new to say: a save also keeps aside a
     // file that was edited while the game ran and lost something on reading.
@@ -84,23 +106,41 @@ class Statistikdatei final : public Statistikbuch {
         Spielstatistik partien;      // won, lost and drawn since the last save
         bool angleichen = false;     // the total becomes the sum of the other three
     };
+    // Given the counters the file holds as this copy builds on them, and whether the file
+    // must be written anew (it was missing, empty, or lost something on reading): the
+    // counters to write, or none.
+    using Entscheidung =
+        std::function<std::optional<Spielstatistik>(const Spielstatistik& basis, bool neu)>;
 
-    // Takes the lock and brings file and journal together; at the start, writes only what
-    // the file needs. Returns why it failed, EWOULDBLOCK for a busy lock.
-    std::error_code abgleichen(std::chrono::milliseconds frist, bool beim_start);
-    // Keeps the bytes of a file read with loss, once; false when they cannot be kept.
-    bool als_kopie_behalten(const std::string& inhalt);
+    // The one transaction: takes the lock (waiting up to `frist`), reads the file, lets
+    // `entscheiden` decide and writes what it decided. Returns why it failed, EWOULDBLOCK
+    // for a busy lock.
+    std::error_code vorgang(std::chrono::milliseconds frist, const Entscheidung& entscheiden);
+    // The counters to build on when the file lost something: at the start what the lenient
+    // reader finds, later for each line read with loss the value this copy saw last.
+    Spielstatistik verlustig_gelesen(const Dateiinhalt& gelesen) const;
+    // The one read without the lock, where saves only ever replace the file whole, so that
+    // it finds the old bytes or the new ones, never a mix.
+    bool ohne_sperre_lesen();
+    // Keeps the bytes of a file read with loss beside `ziel`, once; false when they cannot be
+    // kept.
+    bool als_kopie_behalten(const std::filesystem::path& ziel, const std::string& inhalt);
     // Moves the entry at `eintrag` aside; false when it cannot be moved.
-    bool beiseite_stellen(const std::filesystem::path& eintrag);
-    void gefunden();
+    bool beiseite_stellen(const std::filesystem::path& eintrag, const std::error_code& grund);
+    void fehler_melden(Schritt schritt, const std::error_code& fehler);
+    // After a save's transaction: whether it waits, why it failed, what the windows show.
+    void gespeichert(const std::error_code& fehler);
     Spielstatistik mit_journal(const Spielstatistik& basis, const Journal& journal) const;
     // What the windows show: a "Löschen" that waits for the lock shows only once it is in
     // the file; one that failed for another reason shows at once and is told.
     Spielstatistik anzeige() const;
 
     std::filesystem::path pfad_;
+    std::filesystem::path anzeigepfad_;
     std::chrono::milliseconds startfrist_;
-    Spielstatistik basis_; // what the file held at this copy's last look
+    std::function<bool()> startabbruch_;
+    Spielstatistik basis_;       // what the file held at this copy's last look
+    bool basis_im_file_ = false; // the file held basis_ at that look, in whatever form
     Journal journal_;
     Journal vor_dem_loeschen_; // the journal a waiting "Löschen" replaced
     Spielstatistik zaehler_;   // what the windows show
@@ -108,6 +148,9 @@ class Statistikdatei final : public Statistikbuch {
     int berichtnummer_ = 0;
     std::error_code speicherfehler_;
     bool wartet_ = false;
-    std::string aufbewahrt_; // the bytes kept last, so they are not kept twice
-    std::string vermischt_;  // what a failed save in place left in the file, if anything
+    bool geladen_ = false;        // the start's transaction is over
+    bool aufgeraeumt_ = false;    // the leftovers of interrupted saves are removed
+    std::optional<bool> am_ende_; // what the end's save left in the file
+    std::string aufbewahrt_;      // the bytes kept last, so they are not kept twice
+    std::string vermischt_;       // what a failed save in place left in the file, if anything
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
@@ -21,6 +22,18 @@ QString ortstext(const std::filesystem::path& datei) {
     if (ordner.has_relative_path() && ordner.filename().empty())
         ordner = ordner.parent_path(); // "/home/spieler/" from "/home/spieler/spiele/.."
     return QStringLiteral("„%1“ im Ordner „%2“").arg(pfadtext(datei.filename()), pfadtext(ordner));
+}
+
+// The kept original by its name where it lies beside the file, else by its whole path: a
+// link's target is kept beside the target, under its own name.
+QString aufbewahrt_text(const std::filesystem::path& datei, const std::filesystem::path& kopie) {
+    std::error_code fehler;
+    const auto ordner = [&fehler](const std::filesystem::path& pfad) {
+        return std::filesystem::absolute(pfad, fehler).lexically_normal().parent_path();
+    };
+    if (ordner(kopie) == ordner(datei) && !fehler)
+        return pfadtext(kopie.filename());
+    return pfadtext(std::filesystem::absolute(kopie, fehler).lexically_normal());
 }
 
 // The reasons a statistics file can really fail with; the C library's own texts follow the
@@ -68,7 +81,7 @@ QString grund(const std::error_code& fehler) {
 
 QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& bericht) {
     const QString ort = ortstext(datei);
-    const QString aufbewahrt = pfadtext(bericht.aufbewahrt.filename());
+    const QString aufbewahrt = aufbewahrt_text(datei, bericht.aufbewahrt);
     if (bericht.unsauber) {
         const QString anfang =
             QStringLiteral(
@@ -83,10 +96,11 @@ QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& b
                             .arg(grund(bericht.fehler));
     }
     if (bericht.schritt == Schritt::sperren)
-        return QStringLiteral("Die Statistikdatei %1 ist seit zehn Sekunden von einem anderen "
-                              "Programm gesperrt. Gezählt wird mit den Zahlen weiter, die sie "
-                              "jetzt enthält; gespeichert wird, sobald sie frei ist.")
-            .arg(ort);
+        return QStringLiteral("Die Statistikdatei %1 ist seit %2 Sekunden von einem anderen "
+                              "Programm gesperrt. Gespeichert wird, sobald sie frei ist, zu den "
+                              "Zahlen, die sie dann enthält.")
+            .arg(ort, QString::number(
+                          std::chrono::ceil<std::chrono::seconds>(bericht.gewartet).count()));
     if (bericht.schritt == Schritt::anlegen)
         return QStringLiteral("Die Statistikdatei %1 konnte nicht angelegt werden: %2. "
                               "Die Zählung beginnt bei 0.")

@@ -6,6 +6,7 @@
 #include "dateimeldungen.h"
 #include "fensterbasis/symbolbilder.h"
 #include "fensterbasis/twips.h"
+#include "nachspeicherung.h"
 #include "stats/datei/statistikdatei.h"
 
 #include <QAccessibleWidget>
@@ -100,9 +101,13 @@ QPushButton* schalter(QWidget* eltern, const QString& name, const QString& text,
     knopf->setFont(schrift);
     const QString rgb =
         QStringLiteral("rgb(%1, %2, %3)").arg(farbe.red()).arg(farbe.green()).arg(farbe.blue());
+    // Disabled, the text turns grey and the border flat, so that a button that ignores a
+    // click looks so.
     knopf->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
                                         " border: 2px outset %1; }"
-                                        " QPushButton:pressed { border-style: inset; }")
+                                        " QPushButton:pressed { border-style: inset; }"
+                                        " QPushButton:disabled { color: rgb(128, 128, 128);"
+                                        " border-style: solid; }")
                              .arg(rgb));
     return knopf;
 }
@@ -132,8 +137,8 @@ QString vorlesbar(const QString& prozent, const QString& trennzeichen) {
 
 } // namespace
 
-frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
-    : QDialog(parent), statistik_(statistik) {
+frm_Statistik::frm_Statistik(Nachspeicherung& nachspeicherung, QWidget* parent)
+    : QDialog(parent), statistik_(nachspeicherung.statistik()), nachspeicherung_(nachspeicherung) {
     static const bool eingerichtet = (QAccessible::installFactory(nur_gezeigt_zugang), true);
     Q_UNUSED(eingerichtet);
     setWindowTitle(QStringLiteral("Statistik"));
@@ -185,7 +190,6 @@ frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
         schalter(this, QStringLiteral("cmd_aufgeben"), QStringLiteral("Aufgeben"),
                  px_geometrie(5235, 3330, 900, 435), fensterschrift(8.25), QColor(224, 224, 224));
     cmd_aufgeben_->hide();
-    nachsehen_.setInterval(250);
 
     bild_ = new Balkenbild(statistik_.zaehler(), this);
     bild_->setObjectName(QStringLiteral("Bild"));
@@ -194,7 +198,7 @@ frm_Statistik::frm_Statistik(Statistikdatei& statistik, QWidget* parent)
     connect(cmd_OK_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmd_loeschen_, &QPushButton::clicked, this, &frm_Statistik::loeschen);
     connect(cmd_aufgeben_, &QPushButton::clicked, this, &frm_Statistik::aufgeben);
-    connect(&nachsehen_, &QTimer::timeout, this, &frm_Statistik::nachsehen);
+    nachspeicherung_.nach_jedem_versuch(this, [this] { nachsehen(); });
 }
 
 // The places and sizes the window was drawn with are the least it takes: a count of many
@@ -257,7 +261,7 @@ void frm_Statistik::balken_zeichnen() {
 
 // Filled before the window shows, so that a grown label has its place before the first paint.
 void frm_Statistik::showEvent(QShowEvent* ereignis) {
-    if (!nachsehen_.isActive())
+    if (!loeschen_wartet_)
         lbl_warten_->hide();
     statistik_anzeigen();
     QDialog::showEvent(ereignis);
@@ -289,15 +293,23 @@ void frm_Statistik::warten(bool an, const QString& text) {
     cmd_aufgeben_->setVisible(an);
     lbl_warten_->setText(text);
     lbl_warten_->setVisible(!text.isEmpty());
+    // The whole explanation shows: the label grows downwards, and the window with it.
+    if (!text.isEmpty()) {
+        const int noetig = lbl_warten_->heightForWidth(lbl_warten_->width());
+        lbl_warten_->resize(lbl_warten_->width(), std::max(qRound(px(480)), noetig));
+        const int unten = lbl_warten_->geometry().bottom() + 1 + qRound(px(60));
+        if (height() < unten) {
+            setMinimumHeight(unten);
+            resize(width(), unten);
+        }
+    }
+    loeschen_wartet_ = an;
     if (an)
-        nachsehen_.start();
-    else
-        nachsehen_.stop();
+        nachspeicherung_.anstossen();
 }
 
 void frm_Statistik::nachsehen() {
-    statistik_.speichern();
-    if (statistik_.wartet())
+    if (!loeschen_wartet_ || statistik_.wartet())
         return;
     warten(false, {});
     geloescht(statistik_.speicherfehler());
@@ -311,7 +323,7 @@ void frm_Statistik::aufgeben() {
 }
 
 void frm_Statistik::done(int ergebnis) {
-    if (nachsehen_.isActive())
+    if (loeschen_wartet_)
         aufgeben();
     QDialog::done(ergebnis);
 }

@@ -5,20 +5,20 @@
 #pragma once
 
 #include <QDialog>
-#include <QTimer>
 
 #include <array>
 #include <system_error>
 
 class Balkenbild;
+class Nachspeicherung;
 class QLabel;
 class QPushButton;
 class Statistikdatei;
 
 class frm_Statistik : public QDialog {
   public:
-    // `statistik` must outlive the window.
-    frm_Statistik(Statistikdatei& statistik, QWidget* parent);
+    // `nachspeicherung` must outlive the window; it retries a "Löschen" that waits.
+    frm_Statistik(Nachspeicherung& nachspeicherung, QWidget* parent);
 
     // gesamte_partien becomes the sum of the other three; the labels show the counts and
     // the success rate. Screen readers read each count with its row's name ("gewonnen: 7")
@@ -43,6 +43,7 @@ class frm_Statistik : public QDialog {
     void speicherfehler_melden(const std::error_code& fehler);
 
     Statistikdatei& statistik_;
+    Nachspeicherung& nachspeicherung_;
     std::array<QLabel*, 5> lbl_Spiele_{};
     std::array<QLabel*, 5> lbl_Anzahl_{};
     Balkenbild* bild_ = nullptr;
@@ -50,5 +51,5 @@ class frm_Statistik : public QDialog {
     QPushButton* cmd_loeschen_ = nullptr;
     QLabel* lbl_warten_ = nullptr;        // what a waiting or given-up "Löschen" is doing
     QPushButton* cmd_aufgeben_ = nullptr; // gives a waiting "Löschen" up
-    QTimer nachsehen_;                    // retries the waiting "Löschen"
+    bool loeschen_wartet_ = false;        // a "Löschen" waits for the lock
 };

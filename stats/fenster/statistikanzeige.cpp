@@ -17,8 +17,8 @@ constexpr double abstand_links = 2700;
 
 } // namespace
 
-Statistikanzeige::Statistikanzeige(QWidget& hauptfenster, Statistikdatei& statistik)
-    : hauptfenster_(hauptfenster), statistik_(statistik) {}
+Statistikanzeige::Statistikanzeige(QWidget& hauptfenster, Nachspeicherung& nachspeicherung)
+    : hauptfenster_(hauptfenster), nachspeicherung_(nachspeicherung) {}
 
 Statistikanzeige::~Statistikanzeige() {
     delete fenster_.data();
@@ -43,7 +43,7 @@ void Statistikanzeige::zeigen(const QString& ansage) {
 }
 
 void Statistikanzeige::laden() {
-    fenster_ = new frm_Statistik(statistik_, &hauptfenster_);
+    fenster_ = new frm_Statistik(nachspeicherung_, &hauptfenster_);
     // Long counts widen the window; it is placed at the size it shows with.
     fenster_->statistik_anzeigen();
     // The frame is not known before the window is shown; the main window's frame, from

@@ -8,13 +8,13 @@
 #include <QString>
 
 class QWidget;
-class Statistikdatei;
+class Nachspeicherung;
 class frm_Statistik;
 
 class Statistikanzeige {
   public:
     // The window is a child of `hauptfenster`; both arguments must outlive this object.
-    Statistikanzeige(QWidget& hauptfenster, Statistikdatei& statistik);
+    Statistikanzeige(QWidget& hauptfenster, Nachspeicherung& nachspeicherung);
     ~Statistikanzeige();
     Statistikanzeige(const Statistikanzeige&) = delete;
     Statistikanzeige& operator=(const Statistikanzeige&) = delete;
@@ -31,7 +31,7 @@ class Statistikanzeige {
     void laden();
 
     QWidget& hauptfenster_;
-    Statistikdatei& statistik_;
+    Nachspeicherung& nachspeicherung_;
     QPointer<frm_Statistik> fenster_;
 };
 

@@ -114,6 +114,20 @@ bool haelt_offen(qint64 prozess, const QString& pfad) {
     return false;
 }
 
+// The process `prozess` catches signal `nummer` (its handler is installed).
+bool faengt(qint64 prozess, int nummer) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(prozess));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& zeile : status.readAll().split('\n'))
+        if (zeile.startsWith("SigCgt:")) {
+            bool gelesen = false;
+            const qulonglong maske = zeile.mid(7).trimmed().toULongLong(&gelesen, 16);
+            return gelesen && (maske >> (nummer - 1) & 1U) != 0;
+        }
+    return false;
+}
+
 QStringList uebrige_eintraege(const QString& ordner, const QStringList& erwartet) {
     QStringList uebrig = eintraege(ordner);
     for (const QString& name : erwartet)
@@ -163,11 +177,12 @@ void TestStartUndEnde::enden_data() {
     const char* nohup = "SIGHUP unter nohup, dann SIGTERM, wurf";
     QTest::newRow(nohup) << QStringLiteral("wurf") << QStringLiteral("aussen") << SIGHUP << SIGTERM
                          << SIGHUP << QString();
-    // A directory in the file's place, and nothing counted since the start: nothing is left
-    // to save, so the first SIGTERM ends the game without a message and with status 0.
-    const char* speicherfehler = "SIGTERM mit Verzeichnis an Stelle der Datei, nichts zu speichern";
+    // A directory in the file's place, and nothing counted since the start: the file still
+    // lacks the counters the end always saves, so the end tells it and waits for the player,
+    // a second SIGTERM closes the message, and the status is 1.
+    const char* speicherfehler = "SIGTERM mit Verzeichnis an Stelle der Datei, nichts gezählt";
     QTest::newRow(speicherfehler) << QStringLiteral("speicherfehler") << QStringLiteral("aussen")
-                                  << 0 << SIGTERM << 0 << QString();
+                                  << SIGTERM << SIGTERM << 0 << QString();
     // A game counted while another program holds the lock: the end waits for it, then tells
     // that the game is not in the file and waits for the player; a second SIGTERM closes the
     // message. A lock that comes free while the end waits lets the game in, and nothing is told.
@@ -177,13 +192,19 @@ void TestStartUndEnde::enden_data() {
     QTest::newRow("SIGTERM bei gesperrter Datei, frei während das Ende wartet")
         << QStringLiteral("partie") << QStringLiteral("aussen") << 0 << SIGTERM << 0
         << QStringLiteral("frei");
+    // A file with a second hard link is never read without the lock, so the start waits for
+    // it; a signal then ends the program before its window shows, nothing counted, the file
+    // as it was.
+    QTest::newRow("SIGTERM während der Start auf die Sperre wartet")
+        << QStringLiteral("startwarten") << QStringLiteral("aussen") << 0 << SIGTERM << 0
+        << QStringLiteral("bleibt");
 }
 
 // The counters on file are 3 4 5 12. For the state with the load warning the file is a FIFO
 // that cannot be read, so the game keeps it aside and holds 0; for the failing save it is a
 // directory, which nothing can replace. Every ending but SIGKILL saves the counters held before the
-// unfinished roll; SIGKILL leaves the file as it was. Only a game the lock kept out of the file
-// is told at the end, and it alone makes the exit status 1.
+// unfinished roll; SIGKILL leaves the file as it was. Only a file that lacks the counters at
+// the end (a game the lock kept out, a directory) is told, and it alone makes the status 1.
 void TestStartUndEnde::enden() {
     QFETCH(QString, zustand);
     QFETCH(QString, weg);
@@ -209,8 +230,17 @@ void TestStartUndEnde::enden() {
     } else if (sperre == QLatin1String("frei")) {
         erwartet = "4\r\n4\r\n5\r\n13\r\n"; // and the game won
     }
+    const bool im_start = zustand == QLatin1String("startwarten");
+    if (im_start)
+        pruefzustand = QStringLiteral("ruhe");
     const Angelegt angelegt = eintrag_anlegen(pfad.toStdString(), eintrag);
     QVERIFY2(angelegt, angelegt.fehler.c_str());
+    if (im_start) {
+        const QString zweiter = dateiname + QStringLiteral(".2");
+        QVERIFY(::link(QFile::encodeName(pfad).constData(),
+                       QFile::encodeName(ordner.filePath(zweiter)).constData()) == 0);
+        eigene << zweiter;
+    }
     const QByteArray vorher = dateistand(pfad);
     std::unique_ptr<FremdeSperre> andere; // none on a FIFO, whose open would block
     if (!sperre.isEmpty()) {
@@ -220,17 +250,29 @@ void TestStartUndEnde::enden() {
 
     Pruefling pruefling(ordner.path(), {QStringLiteral("ende"), pruefzustand, weg},
                         beim_start_ignoriert);
-    QVERIFY2(pruefling.warten_auf(QStringLiteral("BEREIT"), hang_frist_ms) >= 0,
-             qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
+    if (im_start)
+        // The handlers come before the start's ten seconds of waiting: at most two of them
+        // pass before the signal is sent.
+        static_cast<void>(
+            QTest::qWaitFor([&] { return faengt(pruefling.prozess.processId(), SIGTERM); }, 2000));
+    else
+        QVERIFY2(pruefling.warten_auf(QStringLiteral("BEREIT"), hang_frist_ms) >= 0,
+                 qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     QElapsedTimer dauer;
     dauer.start();
+    // The file lacks the counters at the end: the lock stayed busy, or nothing can replace
+    // the directory.
+    const bool verloren = (sperre == QLatin1String("bleibt") && !im_start) ||
+                          zustand == QLatin1String("speicherfehler");
     const QString meldung =
         QStringLiteral("MELDUNG 1 Die Statistik konnte nicht in der Datei „Dorvak_.dat“ im Ordner "
-                       "„%1“ gespeichert werden: Ein anderes Programm hält sie gesperrt.")
-            .arg(ordner.path());
+                       "„%1“ gespeichert werden: %2.")
+            .arg(ordner.path(), zustand == QLatin1String("speicherfehler")
+                                    ? QStringLiteral("An ihrer Stelle steht ein Verzeichnis")
+                                    : QStringLiteral("Ein anderes Programm hält sie gesperrt"));
     if (erst_ohne_wirkung) {
         QVERIFY(pruefling.signal_senden(erst_ohne_wirkung));
-        if (sperre == QLatin1String("bleibt")) {
+        if (verloren) {
             QVERIFY2(pruefling.warten_auf(QStringLiteral("MELDUNG"), hang_frist_ms) >= 0,
                      qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
             QCOMPARE(pruefling.zeilen.last(), meldung);
@@ -263,13 +305,14 @@ void TestStartUndEnde::enden() {
         QCOMPARE(dateistand(pfad), zustand == QLatin1String("meldung") ? erwartet : vorher);
     } else {
         QCOMPARE(pruefling.prozess.exitStatus(), QProcess::NormalExit);
-        // Nothing else was left unsaved, also where a directory stands in the file's place.
-        const bool verloren = sperre == QLatin1String("bleibt");
         QCOMPARE(pruefling.prozess.exitCode(), verloren ? 1 : 0);
         QCOMPARE(pruefling.werte(QStringLiteral("MELDUNG")).join(u' '),
                  verloren ? meldung.mid(8) : QString());
         QCOMPARE(dateistand(pfad), erwartet);
         QVERIFY(!pruefling.werte(QStringLiteral("SPITZE_KIB")).isEmpty());
+        if (im_start)
+            QVERIFY2(!pruefling.zeilen.contains(QStringLiteral("GEZEIGT")),
+                     qPrintable(pruefling.zeilen.join(QLatin1Char('|'))));
     }
     QCOMPARE(uebrige_eintraege(ordner.path(), eigene), QStringList());
 }

@@ -140,6 +140,7 @@ class TestHauptfenster : public QObject {
     void beenden_schliesst_offene_fenster_neueste_zuerst();
     void beenden_mitten_im_wurf_zaehlt_nicht();
     void gesperrte_datei_spaeter_gespeichert();
+    void waehrend_des_laufs_aufbewahrt_einmal_gemeldet();
     void dateifehler_werden_gemeldet();
 
   private:
@@ -718,6 +719,38 @@ void TestHauptfenster::gesperrte_datei_spaeter_gespeichert() {
     QTRY_COMPARE_WITH_TIMEOUT(dateiinhalt(tisch_->pfad()), QByteArray("4\r\n4\r\n5\r\n13\r\n"),
                               10000);
     QVERIFY(fenster.isVisible());
+}
+
+// The file is edited while the game runs so that it no longer reads without loss: the next
+// game's save keeps the edited original aside, and the message before its statistics window
+// names the kept copy, once; the game after it tells nothing more.
+void TestHauptfenster::waehrend_des_laufs_aufbewahrt_einmal_gemeldet() {
+    const QString pfad = QString::fromStdString(tisch_->pfad().string());
+    QVERIFY(datei_anlegen(pfad, "3\r\n4\r\n5\r\n12\r\n"));
+    tisch_->oeffnen();
+    const QByteArray bearbeitet = "3\r\n4,5\r\n5\r\n12\r\n";
+    QVERIFY(datei_anlegen(pfad, bearbeitet));
+
+    QStringList meldungen;
+    Modalantwort antwort(fuer<QMessageBox>([&](QMessageBox& box) {
+                             meldungen << box.text();
+                             box.accept();
+                         }),
+                         Modalantwort::Anzahl::alle);
+    spielen(10, 40, 45);
+    QCOMPARE(meldungen.size(), 1);
+    QVERIFY2(
+        meldungen[0].startsWith(QStringLiteral("Die Statistikdatei „Dorvak_.dat“ im Ordner „") +
+                                tisch_->ordner.path() +
+                                QStringLiteral("“ war nicht so geschrieben, wie Dorvak sie "
+                                               "schreibt. Das Original bleibt als "
+                                               "„Dorvak_.dat.alt“ erhalten")),
+        qPrintable(meldungen[0]));
+    QCOMPARE(dateiinhalt(tisch_->pfad().string() + ".alt"), bearbeitet);
+
+    spielen(10, 40, 45);
+    QCOMPARE(meldungen.size(), 1);
+    QVERIFY2(antwort.bericht().isEmpty(), qPrintable(antwort.bericht()));
 }
 
 void TestHauptfenster::dateifehler_werden_gemeldet() {

@@ -9,6 +9,7 @@
 #include "stats/datei/dateizugriff.h"
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/statistikanzeige.h"
+#include "tests/stuetze/dateischreiber.h"
 
 #include <QFontInfo>
 #include <QPushButton>
@@ -70,7 +71,7 @@ void TestHoheAufloesung::fenstergroessen_data() {
     QTest::addColumn<Fensterbau>("bau");
     QTest::addColumn<QSizeF>("twips"); // the client area
     QTest::newRow("Statistik") << Fensterbau([](Spieltisch& t) -> std::unique_ptr<QWidget> {
-        return std::make_unique<frm_Statistik>(*t.statistik, nullptr);
+        return std::make_unique<frm_Statistik>(t.nachspeicherung(), nullptr);
     }) << QSizeF(6450, 3855);
     QTest::newRow("Regeln") << Fensterbau([](Spieltisch&) -> std::unique_ptr<QWidget> {
         return std::make_unique<frm_Regeln>(nullptr);
@@ -134,7 +135,7 @@ void TestHoheAufloesung::schriften() {
         element = ist_feld ? &tisch_->feld(nummer) : &kind<QWidget>(haupt, objekt);
     } else {
         if (fenster == "Statistik")
-            eigenes = std::make_unique<frm_Statistik>(*tisch_->statistik, nullptr);
+            eigenes = std::make_unique<frm_Statistik>(tisch_->nachspeicherung(), nullptr);
         else
             eigenes = std::make_unique<frm_Regeln>(nullptr);
         eigenes->show();

@@ -9,6 +9,7 @@
 #include "stats/datei/dateizugriff.h"
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/statistikanzeige.h"
+#include "tests/stuetze/dateischreiber.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -319,7 +320,7 @@ void TestVorlesen::jedes_bedienelement_hat_einen_namen() {
 void TestVorlesen::statistik_ansagen() {
     QVERIFY(statistik_schreiben(tisch_->pfad(), {7, 5, 2, 14}));
     QVERIFY(!tisch_->statistik->laden());
-    frm_Statistik f(*tisch_->statistik, nullptr);
+    frm_Statistik f(tisch_->nachspeicherung(), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     auto* gewonnen = f.findChild<QLabel*>(QStringLiteral("lbl_Anzahl_0"));

@@ -34,9 +34,10 @@ bool wie_gespeichert(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     const std::string_view inhalt(reinterpret_cast<const char*>(daten), groesse);
-    const Spielstatistik gelesen = statistik_lesen(inhalt);
+    const Spielstatistik gelesen = statistik_lesen(inhalt).zaehler;
     const std::string text = statistik_text(gelesen);
     pruefen(wie_gespeichert(text), "the saved text is four lines ended by CR LF");
-    pruefen(statistik_lesen(text) == gelesen, "reading the saved text gives the counters back");
+    pruefen(statistik_lesen(text).zaehler == gelesen,
+            "reading the saved text gives the counters back");
     return 0;
 }

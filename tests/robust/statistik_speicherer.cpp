@@ -5,6 +5,7 @@
 #include "speicherstaende.h"
 #include "stats/datei/dateizugriff.h"
 #include "stoerung.h"
+#include "tests/stuetze/dateischreiber.h"
 
 #include <cerrno>
 #include <cstdio>

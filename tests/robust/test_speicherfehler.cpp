@@ -8,6 +8,7 @@
 #include "tests/stuetze/testdateien.h"
 
 #include "stats/datei/dateizugriff.h"
+#include "tests/stuetze/dateischreiber.h"
 
 #include <QDir>
 #include <QTemporaryDir>

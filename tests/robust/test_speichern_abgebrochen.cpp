@@ -1,11 +1,12 @@
 // Kills a process that saves the statistics file over and over under its lock, at random
 // moments: after every kill the file holds exactly the old or the new counters, and the
 // temporary files the kills leave behind are all swept away afterwards. Rewritten in place
-// (a folder that refuses new files), the file may keep a tail of the longer old content
-// after a kill between writing and cutting it: its four lines still hold exactly the old or
-// the new counters, and the next start keeps such a file aside as one not written cleanly.
+// (a folder that refuses new files), the file may keep the blanks that pad shorter new
+// content to the old length after a kill between writing and cutting it: it still reads
+// without loss as exactly the old or the new counters, never with a tail of old digits.
 #include "speicherstaende.h"
 #include "stats/datei/dateizugriff.h"
+#include "tests/stuetze/dateischreiber.h"
 #include "tests/stuetze/testdateien.h"
 
 #include <QDir>
@@ -155,7 +156,9 @@ void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei() {
                  "the saver ended before the kill, so a save failed");
 
         const QByteArray inhalt = inhalt_von(pfad);
-        const bool ganz = an_ort ? (inhalt.startsWith(text_a) || inhalt.startsWith(text_b))
+        const Dateiinhalt gelesen = statistik_lesen(std::string_view(inhalt.data(), inhalt.size()));
+        const bool ganz = an_ort ? gelesen.verlustfrei && (gelesen.zaehler == speicherstand_a ||
+                                                           gelesen.zaehler == speicherstand_b)
                                  : (inhalt == text_a || inhalt == text_b);
         QVERIFY2(ganz, qPrintable(QStringLiteral("nach Abbruch %1 hält die Datei \"%2\"")
                                       .arg(abbruch)

@@ -7,6 +7,7 @@
 // after the "Löschen". A lost or doubled increment breaks one of the runs.
 #include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
+#include "tests/stuetze/dateischreiber.h"
 #include "tests/stuetze/rohr.h"
 
 #include <QTemporaryDir>

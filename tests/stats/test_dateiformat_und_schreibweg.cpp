@@ -8,6 +8,7 @@
 
 #include "stats/datei/dateisperre.h"
 #include "stats/datei/dateizugriff.h"
+#include "tests/stuetze/dateischreiber.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -130,8 +131,8 @@ void TestStatistikDatei::text_und_zurueck() {
 
     QCOMPARE(QByteArray::fromStdString(statistik_text(statistik)), bytes);
     const std::string_view gelesen(bytes.constData(), bytes.size());
-    QCOMPARE(statistik_lesen(gelesen), statistik);
-    QVERIFY(::verlustfrei(gelesen));
+    QCOMPARE(statistik_lesen(gelesen).zaehler, statistik);
+    QVERIFY(statistik_lesen(gelesen).verlustfrei);
 
     QTemporaryDir verzeichnis;
     QVERIFY(verzeichnis.isValid());
@@ -156,7 +157,8 @@ void TestStatistikDatei::lesen() {
     QFETCH(QByteArray, inhalt);
     QFETCH(Spielstatistik, erwartet);
 
-    QCOMPARE(statistik_lesen(std::string_view(inhalt.constData(), inhalt.size())), erwartet);
+    QCOMPARE(statistik_lesen(std::string_view(inhalt.constData(), inhalt.size())).zaehler,
+             erwartet);
 }
 
 void TestStatistikDatei::verlustfrei_data() {
@@ -174,7 +176,8 @@ void TestStatistikDatei::verlustfrei() {
     QFETCH(QByteArray, inhalt);
     QFETCH(bool, erwartet);
 
-    QCOMPARE(::verlustfrei(std::string_view(inhalt.constData(), inhalt.size())), erwartet);
+    QCOMPARE(statistik_lesen(std::string_view(inhalt.constData(), inhalt.size())).verlustfrei,
+             erwartet);
 }
 
 void TestStatistikDatei::schreiben_data() {

@@ -37,13 +37,23 @@ void TestDateimeldungen::ladefehler_data() {
         << " konnte nicht gelesen werden: An ihrer Stelle steht ein Verzeichnis. Die Zählung "
            "beginnt bei 0.";
     QTest::newRow("gesperrt")
-        << Ladebericht{Schritt::sperren, fehler(std::errc::operation_would_block), false, {}, false}
-        << " ist seit zehn Sekunden von einem anderen Programm gesperrt. Gezählt wird mit den "
-           "Zahlen weiter, die sie jetzt enthält; gespeichert wird, sobald sie frei ist.";
+        << Ladebericht{Schritt::sperren,
+                       fehler(std::errc::operation_would_block),
+                       false,
+                       {},
+                       false,
+                       std::chrono::seconds{10}}
+        << " ist seit 10 Sekunden von einem anderen Programm gesperrt. Gespeichert wird, sobald "
+           "sie frei ist, zu den Zahlen, die sie dann enthält.";
     QTest::newRow("unsauber, aufbewahrt")
         << Ladebericht{Schritt::lesen, {}, true, "Dorvak_.dat.alt-2", false}
         << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "
            "„Dorvak_.dat.alt-2“ erhalten; gezählt wird mit den daraus gelesenen Zahlen weiter.";
+    QTest::newRow("unsauber, neben dem Ziel einer Verknüpfung aufbewahrt")
+        << Ladebericht{Schritt::lesen, {}, true, "/anderswo/gross.dat.alt", false}
+        << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "
+           "„/anderswo/gross.dat.alt“ erhalten; gezählt wird mit den daraus gelesenen Zahlen "
+           "weiter.";
     QTest::newRow("unsauber, nicht aufzubewahren")
         << Ladebericht{Schritt::lesen, fehler(std::errc::read_only_file_system), true, {}, true}
         << " war nicht so geschrieben, wie Dorvak sie schreibt, und sie lässt sich nicht "

@@ -7,7 +7,9 @@
 #include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
 #include "stats/fenster/frm_statistik.h"
+#include "stats/fenster/nachspeicherung.h"
 #include "stats/fenster/statistikanzeige.h"
+#include "tests/stuetze/dateischreiber.h"
 
 #include "core/zahltexte.h"
 #include "fensterbasis/twips.h"
@@ -25,6 +27,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -103,6 +106,8 @@ class TestStatistikFenster : public QObject {
     void loeschen_meldet_speicherfehler();
     void loeschen_wartet_auf_die_sperre_data();
     void loeschen_wartet_auf_die_sperre();
+    void nachspeichern_data();
+    void nachspeichern();
     void ok_behaelt_schliessfeld_entlaedt();
     void platzierung_data();
     void platzierung();
@@ -123,8 +128,13 @@ class TestStatistikFenster : public QObject {
             qFatal("die Statistikdatei lässt sich nicht lesen");
         return *statistik_;
     }
+    // The one retry of the saves of `statistik`, which the windows share.
+    Nachspeicherung& nachspeicherung(Statistikdatei& statistik) {
+        return nachspeicherung_.emplace(statistik);
+    }
 
     std::optional<Statistikdatei> statistik_;
+    std::optional<Nachspeicherung> nachspeicherung_;
 };
 
 void TestStatistikFenster::init() {
@@ -136,12 +146,13 @@ void TestStatistikFenster::init() {
 }
 
 void TestStatistikFenster::cleanup() {
+    nachspeicherung_.reset();
     statistik_.reset();
     QLocale::setDefault(QLocale::system());
 }
 
 void TestStatistikFenster::aufbau() {
-    frm_Statistik f(zaehlerstand({}), nullptr);
+    frm_Statistik f(nachspeicherung(zaehlerstand({})), nullptr);
     QCOMPARE(f.windowTitle(), QStringLiteral("Statistik"));
     QVERIFY(!f.windowIcon().pixmap(32).isNull());
     QCOMPARE(f.size(), QSize(430, 257)); // 6450 × 3855 twips
@@ -190,7 +201,7 @@ void TestStatistikFenster::texte() {
     QLocale::setDefault(sprache);
 
     Statistikdatei& statistik = zaehlerstand(zaehler);
-    frm_Statistik f(statistik, nullptr);
+    frm_Statistik f(nachspeicherung(statistik), nullptr);
     for (int i = 0; i < 5; ++i)
         QCOMPARE(anzahltext(f, i), QString());
     f.show();
@@ -246,7 +257,7 @@ void TestStatistikFenster::vorlesen() {
     QFETCH(QLocale, sprache);
     QFETCH(QStringList, erwartet);
     QLocale::setDefault(sprache);
-    frm_Statistik f(zaehlerstand(zaehler), nullptr);
+    frm_Statistik f(nachspeicherung(zaehlerstand(zaehler)), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const auto vorgelesen = [&f] {
@@ -298,7 +309,7 @@ void TestStatistikFenster::balken() {
     QFETCH(double, verl);
     QFETCH(double, rem);
 
-    frm_Statistik f(zaehlerstand(zaehler), nullptr);
+    frm_Statistik f(nachspeicherung(zaehlerstand(zaehler)), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QWidget* b = bild(f);
@@ -376,7 +387,7 @@ void TestStatistikFenster::farben() {
     QFETCH(QPointF, ort);
     QFETCH(QColor, farbe);
 
-    frm_Statistik f(zaehlerstand({}), nullptr);
+    frm_Statistik f(nachspeicherung(zaehlerstand({})), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const QImage grab = f.grab().toImage();
@@ -405,7 +416,7 @@ void TestStatistikFenster::lange_zahlen_data() {
 void TestStatistikFenster::lange_zahlen() {
     QFETCH(Spielstatistik, zaehler);
     QFETCH(bool, wie_gezeichnet);
-    frm_Statistik f(zaehlerstand(zaehler), nullptr);
+    frm_Statistik f(nachspeicherung(zaehlerstand(zaehler)), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QTRY_VERIFY(!anzahltext(f, 4).isEmpty());
@@ -449,7 +460,7 @@ void TestStatistikFenster::lange_zahlen() {
 
 void TestStatistikFenster::loeschen_schreibt_nullen() {
     Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
-    frm_Statistik f(statistik, nullptr);
+    frm_Statistik f(nachspeicherung(statistik), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QTRY_COMPARE(anzahltext(f, 3), QStringLiteral(" 14"));
@@ -472,7 +483,7 @@ void TestStatistikFenster::loeschen_meldet_speicherfehler() {
     Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
     QVERIFY(std::filesystem::remove(datei()));
     QVERIFY(std::filesystem::create_directory(datei()));
-    frm_Statistik f(statistik, nullptr);
+    frm_Statistik f(nachspeicherung(statistik), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
 
@@ -520,7 +531,7 @@ void TestStatistikFenster::loeschen_wartet_auf_die_sperre() {
     const QString pfad = QString::fromStdString(this->datei().string());
     FremdeSperre andere(pfad);
     QVERIFY(andere.halten());
-    frm_Statistik f(statistik, nullptr);
+    frm_Statistik f(nachspeicherung(statistik), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
 
@@ -532,6 +543,24 @@ void TestStatistikFenster::loeschen_wartet_auf_die_sperre() {
     QVERIFY(knopf(f, "cmd_aufgeben")->isVisible());
     QVERIFY(!knopf(f, "cmd_OK")->isEnabled());
     QCOMPARE(inhalt_von(pfad), QByteArray("7\r\n5\r\n2\r\n14\r\n"));
+    // The whole explanation shows, inside the window, and the disabled buttons draw no black
+    // text as the enabled ones do.
+    QVERIFY2(warten->height() >= warten->heightForWidth(warten->width()),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(warten->height())
+                            .arg(warten->heightForWidth(warten->width()))));
+    QVERIFY(f.rect().contains(warten->geometry()));
+    const auto schwarz = [](QWidget* widget) {
+        const QImage bild = widget->grab().toImage();
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                if (bild.pixelColor(x, y) == Qt::black)
+                    return true;
+        return false;
+    };
+    QVERIFY(schwarz(knopf(f, "cmd_aufgeben")));
+    QVERIFY(!schwarz(knopf(f, "cmd_OK")));
+    QVERIFY(!schwarz(knopf(f, "cmd_loeschen")));
 
     if (ausgang == u"frei") {
         andere.freigeben();
@@ -553,6 +582,52 @@ void TestStatistikFenster::loeschen_wartet_auf_die_sperre() {
     QCOMPARE(inhalt_von(pfad), datei);
 }
 
+void TestStatistikFenster::nachspeichern_data() {
+    QTest::addColumn<bool>("gesperrt");   // another program holds the lock at the game
+    QTest::addColumn<QString>("ausgang"); // "frei": the lock is given back; "anhalten"
+    QTest::addColumn<QByteArray>("datei");
+
+    const QByteArray alt = "7\r\n5\r\n2\r\n14\r\n";
+    const QByteArray neu = "8\r\n5\r\n2\r\n15\r\n";
+    QTest::newRow("Sperre frei") << false << "frei" << neu;
+    QTest::newRow("Sperre wird frei") << true << "frei" << neu;
+    QTest::newRow("angehalten") << true << "anhalten" << alt;
+}
+
+// A save the lock held up is tried again until one no longer waits, and then no more; what
+// reacts to a try runs after it and sees its outcome.
+void TestStatistikFenster::nachspeichern() {
+    QFETCH(bool, gesperrt);
+    QFETCH(QString, ausgang);
+    QFETCH(QByteArray, datei);
+    Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
+    const QString pfad = QString::fromStdString(this->datei().string());
+    FremdeSperre andere(pfad);
+    if (gesperrt)
+        QVERIFY(andere.halten());
+    Nachspeicherung& wiederholung = nachspeicherung(statistik);
+    QObject kontext;
+    std::vector<bool> gesehen; // whether the save still waited, at each try
+    wiederholung.nach_jedem_versuch(&kontext, [&] { gesehen.push_back(statistik.wartet()); });
+
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    wiederholung.anstossen();
+    QCOMPARE(wiederholung.laeuft(), gesperrt);
+
+    if (ausgang == u"frei") {
+        andere.freigeben();
+        QTRY_VERIFY(!wiederholung.laeuft());
+        QCOMPARE(gesehen.empty(), !gesperrt);
+        if (gesperrt)
+            QVERIFY(!gesehen.back());
+    } else {
+        wiederholung.anhalten();
+        QVERIFY(!wiederholung.laeuft());
+        QVERIFY(statistik.ausstehend());
+    }
+    QCOMPARE(inhalt_von(pfad), datei);
+}
+
 void TestStatistikFenster::ok_behaelt_schliessfeld_entlaedt() {
     QWidget haupt;
     haupt.resize(300, 200);
@@ -560,7 +635,7 @@ void TestStatistikFenster::ok_behaelt_schliessfeld_entlaedt() {
     haupt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&haupt));
     Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
-    Statistikanzeige anzeige(haupt, statistik);
+    Statistikanzeige anzeige(haupt, nachspeicherung(statistik));
     QCOMPARE(anzeige.fenster(), nullptr);
 
     QPoint ort;
@@ -638,7 +713,7 @@ void TestStatistikFenster::platzierung() {
     hauptfenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&hauptfenster));
     Statistikdatei& statistik = zaehlerstand({});
-    Statistikanzeige anzeige(hauptfenster, statistik);
+    Statistikanzeige anzeige(hauptfenster, nachspeicherung(statistik));
     QRect rahmen;
     QSize innen;
     QCOMPARE(modal_zeigen(anzeige,
@@ -685,7 +760,7 @@ void TestStatistikFenster::verlassen() {
     QWidget haupt;
     haupt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&haupt));
-    Statistikanzeige anzeige(haupt, statistik);
+    Statistikanzeige anzeige(haupt, nachspeicherung(statistik));
     QCOMPARE(modal_zeigen(anzeige, aktion), QString());
     QCOMPARE(anzeige.fenster() != nullptr, bleibt_geladen);
     if (anzeige.fenster())

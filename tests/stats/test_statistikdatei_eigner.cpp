@@ -12,14 +12,18 @@
 #include "tests/stuetze/zaehlerausgabe.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <QElapsedTimer>
 
+#include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -29,6 +33,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(Dateifall)
@@ -88,6 +93,11 @@ class TestStatistikdatei : public QObject {
     void loeschen_wartet_auf_die_sperre();
     void zaehler_am_limit_laufen_nicht_ueber_data();
     void zaehler_am_limit_laufen_nicht_ueber();
+    void ende_data();
+    void ende();
+    void acl_und_attribute_bleiben();
+    void entfernter_ordner_wird_genannt();
+    void reste_gehen_sobald_die_sperre_frei_ist();
 
   private:
     QString pfad() const { return ordner_->filePath("Dorvak_.dat"); }
@@ -103,7 +113,7 @@ void TestStatistikdatei::init() {
 
 void TestStatistikdatei::zwei_kopien_data() {
     // Steps, blank-separated: copy A or B, then g/v/r (a game won, lost, drawn), L
-    // ("Löschen") or E (the end's save).
+    // ("Löschen") or E (a save); or Z, a line end appended to the file by hand.
     QTest::addColumn<QString>("schritte");
     QTest::addColumn<Spielstatistik>("am_ende");
 
@@ -117,6 +127,9 @@ void TestStatistikdatei::zwei_kopien_data() {
         << "Ag Ag Ag Bv Bv BL Ar AE BE" << Spielstatistik{0, 0, 1, 1};
     QTest::newRow("Löschen in A, danach zählt nur Neues")
         << "Ag Bv AL Bg Bg Ag AE BE" << Spielstatistik{3, 0, 0, 3};
+    // Z: an editor appends an empty line; B's saved games stay when A saves next.
+    QTest::newRow("angehängtes Zeilenende, Bs Spiele bleiben")
+        << "Ag Bg Bg Bg Z Ag AE BE" << Spielstatistik{9, 1, 0, 10};
 }
 
 // After every step the file holds exactly the games saved since the last "Löschen", and
@@ -134,6 +147,12 @@ void TestStatistikdatei::zwei_kopien() {
     Spielstatistik modell{4, 1, 0, 5};
 
     for (const QString& schritt : schritte.split(u' ')) {
+        if (schritt == u'Z') {
+            QFile datei(pfad());
+            QVERIFY(datei.open(QIODevice::Append));
+            QCOMPARE(datei.write("\r\n"), 2);
+            continue;
+        }
         Statistikdatei& kopie = kopien.at(schritt.at(0));
         switch (schritt.at(1).toLatin1()) {
         case 'g':
@@ -346,7 +365,7 @@ void TestStatistikdatei::belegte_sperre_haengt_nicht_data() {
 // A lock held by another program is no error: the save waits in the journal without
 // blocking, the counters show it, and a later save lands it. A start reads the file without
 // the lock where saves only ever replace it whole; else it waits, and says so only when the
-// lock stays busy, while it counts on from what the file holds.
+// lock stays busy, while it counts on from zero until a save gets the lock.
 void TestStatistikdatei::belegte_sperre_haengt_nicht() {
     QFETCH(bool, zwei_namen);
     QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
@@ -370,13 +389,15 @@ void TestStatistikdatei::belegte_sperre_haengt_nicht() {
         QCOMPARE(inhalt_von(pfad()), QByteArray("3\r\n1\r\n0\r\n4\r\n"));
 
         Statistikdatei spaet(datei(), std::chrono::milliseconds{100});
+        // A file rewritten in place is never read without the lock: it could be half written.
         if (zwei_namen) {
             QCOMPARE(spaet.laden(), std::make_error_code(std::errc::operation_would_block));
             QCOMPARE(spaet.ladebericht().schritt, Schritt::sperren);
+            QCOMPARE(spaet.zaehler(), Spielstatistik{});
         } else {
             QVERIFY(!spaet.laden());
+            QCOMPARE(spaet.zaehler(), (Spielstatistik{3, 1, 0, 4}));
         }
-        QCOMPARE(spaet.zaehler(), (Spielstatistik{3, 1, 0, 4}));
     }
     QVERIFY(!statistik.speichern());
     QVERIFY(!statistik.wartet());
@@ -489,8 +510,12 @@ void TestStatistikdatei::fifo_im_wettlauf_wird_nie_geoeffnet() {
     ende = true;
     tauscher.join();
     ::close(beobachter);
-    QCOMPARE(gelesen, ssize_t{-1});
-    QCOMPARE(fehler, EAGAIN);
+    // A refresh that found the FIFO in the file's place sets it aside and writes a new file,
+    // whose rename may replace the FIFO swapped back meanwhile: the watch then ends
+    // (IN_IGNORED), which is no open.
+    const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer);
+    QVERIFY2(gelesen < 0 || !(ereignis->mask & IN_OPEN), "das FIFO wurde geöffnet");
+    QVERIFY(gelesen >= 0 || fehler == EAGAIN);
 }
 
 void TestStatistikdatei::harmlose_abweichungen_bleiben_still_data() {
@@ -702,6 +727,23 @@ void TestStatistikdatei::aenderung_waehrend_des_spiels_data() {
         << QByteArray("100\n1\n0\n101\n") << QByteArray("101\r\n1\r\n0\r\n102\r\n") << false;
     QTest::newRow("mit einem Wort") << QByteArray("100 Siege\r\n1\r\n0\r\n101\r\n")
                                     << QByteArray("4\r\n1\r\n0\r\n5\r\n") << true;
+    // Lines read exactly count as the file holds them; a line read with loss keeps what this
+    // copy saw last (3 won), so no game another copy saved meanwhile is dropped.
+    QTest::newRow("ein Wort, die anderen Zeilen neu")
+        << QByteArray("100 Siege\r\n7\r\n2\r\n109\r\n") << QByteArray("4\r\n7\r\n2\r\n13\r\n")
+        << true;
+    QTest::newRow("eine Zeile zu viel") << QByteArray("100\r\n1\r\n0\r\n101\r\n5\r\n")
+                                        << QByteArray("101\r\n1\r\n0\r\n102\r\n") << true;
+    // What a rewrite in place of "0 0 0 0" over longer counters leaves when it is cut short
+    // before the truncation by a program that pads no blanks: the reset is taken as landed.
+    QTest::newRow("an Ort und Stelle abgebrochen, sechs Zeilen")
+        << QByteArray("0\r\n0\r\n0\r\n0\r\n3000\r\n6004\r\n") << QByteArray("1\r\n0\r\n0\r\n1\r\n")
+        << true;
+    // An editor's empty last line and blanks carry nothing.
+    QTest::newRow("angehängtes Zeilenende") << QByteArray("100\r\n1\r\n0\r\n101\r\n\r\n")
+                                            << QByteArray("101\r\n1\r\n0\r\n102\r\n") << false;
+    QTest::newRow("Leerzeichen in der letzten Zeile")
+        << QByteArray("100\n1\n0\n101\n  \t") << QByteArray("101\r\n1\r\n0\r\n102\r\n") << false;
 }
 
 // An edit made while the game runs is taken like one made before the start when it reads
@@ -817,11 +859,158 @@ void TestStatistikdatei::zaehler_am_limit_laufen_nicht_ueber() {
     const std::map<QChar, Ergebnis> ergebnisse{
         {u'g', Ergebnis::gewonnen}, {u'v', Ergebnis::verloren}, {u'r', Ergebnis::remis}};
     for (const QString& schritt : schritte.split(u' ')) {
+        if (schritt == u'Z') {
+            QFile datei(pfad());
+            QVERIFY(datei.open(QIODevice::Append));
+            QCOMPARE(datei.write("\r\n"), 2);
+            continue;
+        }
         Statistikdatei& kopie = kopien.at(schritt.at(0));
         kopie.partie_zaehlen(ergebnisse.at(schritt.at(1)));
         QVERIFY(!kopie.speicherfehler());
     }
     QCOMPARE(inhalt_von(pfad()), nachher);
+    QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+}
+
+void TestStatistikdatei::ende_data() {
+    QTest::addColumn<QByteArray>("vorher"); // empty: a directory stands in the file's place
+    // Steps before the end: S another program takes the lock, g a game won, L "Löschen",
+    // X the file removed; after it, A "Aufgeben" in the statistics window still open.
+    QTest::addColumn<QString>("schritte");
+    QTest::addColumn<QByteArray>("nachher"); // empty: the directory stays
+    QTest::addColumn<bool>("gesichert");
+
+    const QByteArray eigen = "3\r\n1\r\n0\r\n4\r\n";
+    const QByteArray lf = "3\n1\n0\n4\n";
+    QTest::newRow("LF-Zeilen, nichts gespielt") << lf << "" << eigen << true;
+    QTest::newRow("führende Nullen, nichts gespielt")
+        << QByteArray("003\r\n01\r\n0\r\n4\r\n") << "" << eigen << true;
+    QTest::newRow("entfernt während des Laufs") << eigen << "X" << eigen << true;
+    QTest::newRow("ein Spiel") << lf << "g" << QByteArray("4\r\n1\r\n0\r\n5\r\n") << true;
+    QTest::newRow("gesperrt, nichts gespielt") << lf << "S" << lf << true;
+    QTest::newRow("gesperrt, ein Spiel") << lf << "Sg" << lf << false;
+    QTest::newRow("gesperrt, Löschen, nach dem Ende aufgegeben") << lf << "SLA" << lf << false;
+    QTest::newRow("Verzeichnis an Stelle der Datei") << QByteArray() << "" << QByteArray() << false;
+}
+
+// The end saves the counters in the game's own form whenever it gets the lock, and says
+// whether the file then holds this copy's counters: only that decides the exit status.
+void TestStatistikdatei::ende() {
+    QFETCH(QByteArray, vorher);
+    QFETCH(QString, schritte);
+    QFETCH(QByteArray, nachher);
+    QFETCH(bool, gesichert);
+    if (vorher.isEmpty())
+        QVERIFY(QDir(ordner_->path()).mkdir("Dorvak_.dat"));
+    else
+        QVERIFY(datei_anlegen(pfad(), vorher));
+    Statistikdatei statistik(datei(), std::chrono::milliseconds{50});
+    static_cast<void>(statistik.laden());
+    std::unique_ptr<FremdeSperre> andere;
+    for (const QChar schritt : schritte) {
+        if (schritt == u'S') {
+            andere = std::make_unique<FremdeSperre>(pfad());
+            QVERIFY(andere->halten());
+        } else if (schritt == u'g') {
+            statistik.partie_zaehlen(Ergebnis::gewonnen);
+        } else if (schritt == u'L') {
+            static_cast<void>(statistik.loeschen());
+        } else if (schritt == u'X') {
+            QVERIFY(QFile::remove(pfad()));
+        }
+    }
+    QCOMPARE(statistik.beenden(std::chrono::milliseconds{50}), gesichert);
+    if (schritte.endsWith(u'A'))
+        statistik.loeschen_aufgeben();
+    QCOMPARE(statistik.gesichert(), gesichert);
+    if (nachher.isEmpty())
+        QVERIFY(QFileInfo(pfad()).isDir());
+    else
+        QCOMPARE(inhalt_von(pfad()), nachher);
+}
+
+// A save keeps what the player set on the file: an ACL entry, with the group's rights as
+// they were (the mode's group bits carry the ACL's mask), and an extended attribute. In the
+// build folder, since a tmpfs may take no user attributes.
+void TestStatistikdatei::acl_und_attribute_bleiben() {
+    QTemporaryDir ordner(QDir::currentPath() + QStringLiteral("/acl-XXXXXX"));
+    QVERIFY(ordner.isValid());
+    const QString pfad = ordner.filePath("Dorvak_.dat");
+    const QByteArray name = QFile::encodeName(pfad);
+    QVERIFY(datei_anlegen(pfad, "3\r\n1\r\n0\r\n4\r\n"));
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    const auto ausgabe = [](const QString& programm, const QStringList& argumente) {
+        QProcess prozess;
+        prozess.start(programm, argumente);
+        if (!prozess.waitForFinished() || prozess.exitStatus() != QProcess::NormalExit ||
+            prozess.exitCode() != 0)
+            return std::optional<QString>();
+        return std::optional(QString::fromUtf8(prozess.readAllStandardOutput()));
+    };
+    if (!ausgabe(QStringLiteral("setfacl"),
+                 {QStringLiteral("-m"), QStringLiteral("u:nobody:rw"), pfad}))
+        QSKIP("setfacl fehlt, oder das Dateisystem nimmt keine ACL");
+    constexpr std::string_view notiz = "Zähler des Spielers";
+    if (::setxattr(name.constData(), "user.xdg.comment", notiz.data(), notiz.size(), 0) != 0)
+        QSKIP("das Dateisystem nimmt keine user.-Attribute");
+    const QStringList getfacl{QStringLiteral("-c"), QStringLiteral("-p"), pfad};
+    const QString acl_vorher = ausgabe(QStringLiteral("getfacl"), getfacl).value_or(QString());
+    QVERIFY(acl_vorher.contains(QStringLiteral("user:nobody:rw-")));
+    QVERIFY(acl_vorher.contains(QStringLiteral("group::r--")));
+
+    Statistikdatei statistik(pfad.toStdString());
+    QVERIFY(!statistik.laden());
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QVERIFY(!statistik.speicherfehler());
+    QCOMPARE(inhalt_von(pfad), QByteArray("4\r\n1\r\n0\r\n5\r\n"));
+
+    QCOMPARE(ausgabe(QStringLiteral("getfacl"), getfacl).value_or(QString()), acl_vorher);
+    std::array<char, 64> wert{};
+    const ssize_t laenge =
+        ::getxattr(name.constData(), "user.xdg.comment", wert.data(), wert.size());
+    QCOMPARE(std::string_view(wert.data(), laenge < 0 ? 0 : std::size_t(laenge)), notiz);
+    struct stat status {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t{0660}); // the mask rw- in the group bits, as before
+}
+
+// The game's folder removed while it runs: the end fails, says so and names the folder,
+// which the current directory no longer can.
+void TestStatistikdatei::entfernter_ordner_wird_genannt() {
+    const QString vorher = QDir::currentPath();
+    const QString ordner = ordner_->filePath("spiele");
+    QVERIFY(QDir().mkdir(ordner));
+    QVERIFY(QDir::setCurrent(ordner));
+    std::optional<Statistikdatei> statistik;
+    statistik.emplace("Dorvak_.dat");
+    const bool geladen = !statistik->laden();
+    const bool entfernt = QFile::remove(ordner + "/Dorvak_.dat") && QDir().rmdir(ordner);
+    const bool gesichert = statistik->beenden(std::chrono::milliseconds{50});
+    QVERIFY(QDir::setCurrent(vorher));
+    QVERIFY(geladen);
+    QVERIFY(entfernt);
+    QVERIFY(!gesichert);
+    QCOMPARE(statistik->speicherfehler(),
+             std::make_error_code(std::errc::no_such_file_or_directory));
+    QCOMPARE(QString::fromStdString(statistik->pfad().string()), ordner + "/Dorvak_.dat");
+}
+
+// The temporary file a killed save left, met by a start under a busy lock: the first save
+// that gets the lock removes it.
+void TestStatistikdatei::reste_gehen_sobald_die_sperre_frei_ist() {
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    QVERIFY(datei_anlegen(ordner_->filePath(".Dorvak_.dat.speichern-Ab12Cd"), "3\r\n"));
+    Statistikdatei statistik(datei(), std::chrono::milliseconds{50});
+    {
+        const FremdeSperre andere(pfad());
+        QVERIFY(andere.halten());
+        QVERIFY(!statistik.laden());
+        QCOMPARE(statistik.zaehler(), (Spielstatistik{3, 1, 0, 4}));
+    }
+    QCOMPARE(eintraege(ordner_->path()).size(), 2);
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QVERIFY(!statistik.speicherfehler());
     QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
 }
 

@@ -58,6 +58,10 @@ std::vector<Dateifall> faelle_anlegen() {
              auch_im_prozess);
     unsauber("CR CR LF und LF CR gemischt", "7\r\r\n5\n\r2\r\n14", {7, 0, 5, 0});
     sauber("ohne letztes Zeilenende", "7\r\n5\r\n2\r\n14", sieben, auch_im_prozess);
+    // An editor may leave an empty last line; an in-place save cut short leaves blanks.
+    sauber("leere letzte Zeile", "7\r\n5\r\n2\r\n14\r\n\r\n", sieben, auch_im_prozess);
+    sauber("Leerzeichen in der letzten Zeile", "7\n5\n2\n14\n   \t ", sieben);
+    unsauber("zwei leere Zeilen am Ende", "7\r\n5\r\n2\r\n14\r\n\r\n\r\n", sieben);
 
     // Blanks, signs and leading zeros.
     sauber("Leerzeichen und Tabs um die Zahl", " 7\t\r\n\t 5 \r\n2  \r\n\t14\r\n", sieben);

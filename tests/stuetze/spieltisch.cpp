@@ -11,7 +11,14 @@ Spieltisch::Spieltisch() {
 
 void Spieltisch::sitzung_beenden() {
     fenster.reset();
+    nachspeicherung_.reset();
     statistik.reset();
+}
+
+Nachspeicherung& Spieltisch::nachspeicherung() {
+    if (!nachspeicherung_)
+        nachspeicherung_ = std::make_unique<Nachspeicherung>(*statistik);
+    return *nachspeicherung_;
 }
 
 std::filesystem::path Spieltisch::pfad() const {

@@ -9,6 +9,7 @@
 #include "main_window/frm_dorvak.h"
 #include "main_window/zahlenfeld.h"
 #include "stats/datei/statistikdatei.h"
+#include "stats/fenster/nachspeicherung.h"
 
 #include <QObject>
 #include <QString>
@@ -62,6 +63,9 @@ struct Spieltisch {
     std::filesystem::path pfad() const;
     // Field i (0..80) of the open window.
     Zahlenfeld& feld(int i) const;
+    // The retry for a statistics window a test makes itself on the current owner, beside the
+    // main window's own; it goes with the session.
+    Nachspeicherung& nachspeicherung();
 
     QTemporaryDir ordner;
     SkriptZufallsquelle quelle;
@@ -69,8 +73,10 @@ struct Spieltisch {
     // The file's owner of the current session; oeffnen() makes a new one, so a reference to
     // the last one does not outlive it.
     std::unique_ptr<Statistikdatei> statistik;
-    std::unique_ptr<frm_Dorvak> fenster; // declared last, so it goes before the owner
+    std::unique_ptr<frm_Dorvak> fenster; // declared after the owner, so it goes first
 
   private:
     void zeigen();
+
+    std::unique_ptr<Nachspeicherung> nachspeicherung_; // on `statistik`, so it goes first
 };
