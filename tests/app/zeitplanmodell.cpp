@@ -280,8 +280,9 @@ std::vector<Ausgang> toeten(const Welt& w, int k) {
 }
 
 // Killed while it plays a game (or, `mit_loeschen`, lands a „Löschen“): before it counted,
-// or after, with the save not yet in the file, in it, or, in place, in it up to a tail of
-// the old bytes, which then reads with loss.
+// or after, with the save not yet in the file, in it, or, in place, in it but not yet cut to
+// length: shorter counters are padded with blanks to the old length, a blank last line that
+// loses nothing.
 std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bool an_ort) {
     std::vector<Ausgang> ausgaenge = toeten(w, k);
     if (w.gesperrt)
@@ -293,8 +294,7 @@ std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bo
             if (!an_ort || alt.size() <= a.welt.datei.bytes.size())
                 continue;
             Welt halb = a.welt;
-            halb.datei.bytes += alt.substr(a.welt.datei.bytes.size());
-            halb.datei.verlustfrei = false;
+            halb.datei.bytes.append(alt.size() - a.welt.datei.bytes.size(), ' ');
             ausgaenge.push_back({halb, {}});
         }
     return ausgaenge;
