@@ -279,24 +279,36 @@ std::vector<Ausgang> toeten(const Welt& w, int k) {
     return {{neu, {}}};
 }
 
+// Killed right after a write of copy k brought `w` to `geschrieben`: in the file, or, in
+// place, in it but not yet cut to length: shorter counters are padded with blanks to the old
+// length, a blank last line that loses nothing.
+void nach_dem_schreiben_toeten(const Welt& w, const Welt& geschrieben, int k, bool an_ort,
+                               std::vector<Ausgang>& ausgaenge) {
+    for (Ausgang& a : toeten(geschrieben, k)) {
+        ausgaenge.push_back({a.welt, {}});
+        const std::string& alt = w.datei.bytes;
+        if (!an_ort || alt.size() <= a.welt.datei.bytes.size())
+            continue;
+        Welt halb = a.welt;
+        halb.datei.bytes.append(alt.size() - a.welt.datei.bytes.size(), ' ');
+        ausgaenge.push_back({halb, {}});
+    }
+}
+
 // Killed while it plays a game (or, `mit_loeschen`, lands a „Löschen“): before it counted,
-// or after, with the save not yet in the file, in it, or, in place, in it but not yet cut to
-// length: shorter counters are padded with blanks to the old length, a blank last line that
-// loses nothing.
+// or after, with the save not yet in the file or in it. „Löschen“ opens the statistics
+// window first where it is not open, and its refresh may land a file read with loss before
+// the reset does.
 std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bool an_ort) {
     std::vector<Ausgang> ausgaenge = toeten(w, k);
     if (w.gesperrt)
         return ausgaenge;
     for (Ausgang& gespielt : mit_loeschen ? loeschen(w, k) : spielen(w, k))
-        for (Ausgang& a : toeten(gespielt.welt, k)) {
-            ausgaenge.push_back({a.welt, {}});
-            const std::string& alt = w.datei.bytes;
-            if (!an_ort || alt.size() <= a.welt.datei.bytes.size())
-                continue;
-            Welt halb = a.welt;
-            halb.datei.bytes.append(alt.size() - a.welt.datei.bytes.size(), ' ');
-            ausgaenge.push_back({halb, {}});
-        }
+        nach_dem_schreiben_toeten(w, gespielt.welt, k, an_ort, ausgaenge);
+    if (mit_loeschen)
+        for (Ausgang& gesehen : ansehen(w, k))
+            if (gesehen.welt.datei.bytes != w.datei.bytes)
+                nach_dem_schreiben_toeten(w, gesehen.welt, k, an_ort, ausgaenge);
     return ausgaenge;
 }
 
