@@ -337,6 +337,15 @@ std::vector<Ausgang> beenden(const Welt& w, int k) {
     for (const Welt& n : landen(w, k))
         for (Ausgang& a : toeten(n, k))
             ausgaenge.push_back({a.welt, {}});
+    // With nothing of its own to save, the end still writes the file's counters in the game's
+    // own form, the total as it stands where this copy's window never made it the sum.
+    if (!hat_ausstehendes(w.kopien[k]))
+        for (const Zaehler& basis : grundlagen(w.datei, w.kopien[k])) {
+            Welt neu = w;
+            neu.datei = spielform(basis);
+            for (Ausgang& a : toeten(neu, k))
+                ausgaenge.push_back({a.welt, {}});
+        }
     return ausgaenge;
 }
 
