@@ -238,7 +238,16 @@ std::vector<Ausgang> ansehen(const Welt& w, int k) {
         return {{neu, anzeige(eigene_sicht(c), false)}};
     if (w.datei.verlustfrei) {
         c.gesehen = w.datei.zaehler;
-        return {{neu, anzeige(eigene_sicht(c), false)}};
+        std::vector<Ausgang> ausgaenge{{neu, anzeige(eigene_sicht(c), false)}};
+        // The window makes the total the sum of the other three, and its refresh may save
+        // that at once.
+        if (mit_summe(w.datei.zaehler) != w.datei.zaehler) {
+            Welt summiert = neu;
+            summiert.datei = spielform(mit_summe(w.datei.zaehler));
+            summiert.kopien[k].gesehen = summiert.datei.zaehler;
+            ausgaenge.push_back({summiert, anzeige(eigene_sicht(summiert.kopien[k]), false)});
+        }
+        return ausgaenge;
     }
     std::vector<Ausgang> ausgaenge{{neu, anzeige(eigene_sicht(c), false)}};
     for (const Welt& n : landen(neu, k))
