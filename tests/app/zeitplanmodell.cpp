@@ -61,16 +61,24 @@ std::vector<Zaehler> grundlagen(const Dateibild& d, const Kopie& c) {
 std::vector<Welt> landen(const Welt& w, int k) {
     std::vector<Welt> welten;
     const Kopie& c = w.kopien[k];
+    const bool ohne_eigenes = c.ungespeichert == 0 && !c.loeschen_wartet;
     for (const Zaehler& basis : grundlagen(w.datei, c)) {
-        Welt neu = w;
-        Kopie& n = neu.kopien[k];
         const Zaehler z = c.loeschen_wartet ? Zaehler{} : mit_spielen(basis, c.ungespeichert);
-        neu.datei = spielform(z);
-        n.gesehen = z;
-        n.ungespeichert = 0;
-        n.vor_dem_loeschen = 0;
-        n.loeschen_wartet = false;
-        welten.push_back(neu);
+        // With nothing of its own, the copy writes the file's counters with the total as it
+        // stands, unless its window made it the sum before.
+        std::vector<Zaehler> geschrieben{z};
+        if (ohne_eigenes && basis != z)
+            geschrieben.push_back(basis);
+        for (const Zaehler& g : geschrieben) {
+            Welt neu = w;
+            Kopie& n = neu.kopien[k];
+            neu.datei = spielform(g);
+            n.gesehen = g;
+            n.ungespeichert = 0;
+            n.vor_dem_loeschen = 0;
+            n.loeschen_wartet = false;
+            welten.push_back(neu);
+        }
     }
     return welten;
 }
@@ -203,7 +211,7 @@ std::vector<Ausgang> spielen(const Welt& w, int k) {
         return {{neu, anzeige(eigene_sicht(c), false)}};
     std::vector<Ausgang> ausgaenge;
     for (const Welt& n : landen(neu, k))
-        ausgaenge.push_back({n, anzeige(n.kopien[k].gesehen, false)});
+        ausgaenge.push_back({n, anzeige(eigene_sicht(n.kopien[k]), false)});
     return ausgaenge;
 }
 
@@ -251,7 +259,7 @@ std::vector<Ausgang> ansehen(const Welt& w, int k) {
     }
     std::vector<Ausgang> ausgaenge{{neu, anzeige(eigene_sicht(c), false)}};
     for (const Welt& n : landen(neu, k))
-        ausgaenge.push_back({n, anzeige(n.kopien[k].gesehen, false)});
+        ausgaenge.push_back({n, anzeige(eigene_sicht(n.kopien[k]), false)});
     return ausgaenge;
 }
 
@@ -346,15 +354,6 @@ std::vector<Ausgang> beenden(const Welt& w, int k) {
     for (const Welt& n : landen(w, k))
         for (Ausgang& a : toeten(n, k))
             ausgaenge.push_back({a.welt, {}});
-    // With nothing of its own to save, the end still writes the file's counters in the game's
-    // own form, the total as it stands where this copy's window never made it the sum.
-    if (!hat_ausstehendes(w.kopien[k]))
-        for (const Zaehler& basis : grundlagen(w.datei, w.kopien[k])) {
-            Welt neu = w;
-            neu.datei = spielform(basis);
-            for (Ausgang& a : toeten(neu, k))
-                ausgaenge.push_back({a.welt, {}});
-        }
     return ausgaenge;
 }
 
