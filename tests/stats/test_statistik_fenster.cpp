@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -543,24 +544,25 @@ void TestStatistikFenster::loeschen_wartet_auf_die_sperre() {
     QVERIFY(knopf(f, "cmd_aufgeben")->isVisible());
     QVERIFY(!knopf(f, "cmd_OK")->isEnabled());
     QCOMPARE(inhalt_von(pfad), QByteArray("7\r\n5\r\n2\r\n14\r\n"));
-    // The whole explanation shows, inside the window, and the disabled buttons draw no black
-    // text as the enabled ones do.
+    // The whole explanation shows, inside the window, and the disabled buttons draw their
+    // text lighter than the enabled one does (how dark a glyph's darkest pixel gets depends on
+    // the face the machine gives).
     QVERIFY2(warten->height() >= warten->heightForWidth(warten->width()),
              qPrintable(QStringLiteral("%1 < %2")
                             .arg(warten->height())
                             .arg(warten->heightForWidth(warten->width()))));
     QVERIFY(f.rect().contains(warten->geometry()));
-    const auto schwarz = [](QWidget* widget) {
+    const auto dunkelstes = [](QWidget* widget) {
         const QImage bild = widget->grab().toImage();
+        int hell = 255;
         for (int y = 0; y < bild.height(); ++y)
             for (int x = 0; x < bild.width(); ++x)
-                if (bild.pixelColor(x, y) == Qt::black)
-                    return true;
-        return false;
+                hell = std::min(hell, bild.pixelColor(x, y).lightness());
+        return hell;
     };
-    QVERIFY(schwarz(knopf(f, "cmd_aufgeben")));
-    QVERIFY(!schwarz(knopf(f, "cmd_OK")));
-    QVERIFY(!schwarz(knopf(f, "cmd_loeschen")));
+    const int aktiv = dunkelstes(knopf(f, "cmd_aufgeben"));
+    QCOMPARE_LT(aktiv, dunkelstes(knopf(f, "cmd_OK")));
+    QCOMPARE_LT(aktiv, dunkelstes(knopf(f, "cmd_loeschen")));
 
     if (ausgang == u"frei") {
         andere.freigeben();
