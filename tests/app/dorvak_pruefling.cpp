@@ -19,8 +19,10 @@
 //     has not tried again for a second of ticks: nothing of it waits for the lock then),
 //     toeten_bei AUFRUF ORT (answered by SCHARF: the copy kills itself at that system call of
 //     its next save, AUFRUF write, fsync, close, rename or ftruncate, ORT neu for the new file
-//     of a save, an_ort for the file itself); message boxes are answered and reported; ends by
-//     a signal
+//     of a save, an_ort for the file itself), stoeren AUFRUF ORT (answered by SCHARF: from now
+//     on that call of every save fails, write with ENOSPC as on a full disk, fsync, close and
+//     ftruncate with EIO as on a failing disk or NFS), heil (answered by SCHARF: no call fails
+//     any more); message boxes are answered and reported; ends by a signal
 // Lines: GEZEIGT (main window visible), BEREIT, SCHLIESST (the main window is asked to close),
 // ZAEHLER g v r s (held before the game), MELDUNG s text (a message box, s = 1 when the main
 // window was visible; with ende, only one the ending shows), STATISTIK g v r s
@@ -49,6 +51,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -129,7 +132,7 @@ class Treiber : public QObject {
     void spielen(frm_Dorvak& fenster, int feld, int q1, int q2);
     bool befehl_beginnen(frm_Dorvak& fenster, QWidget* modal);
     bool ruhe_gefunden();
-    void toeten_bei(const QStringList& woerter);
+    void stoeren(const QStringList& woerter);
 
     SkriptZufallsquelle& quelle_;
     QStringList auftrag_;
@@ -149,7 +152,7 @@ class Treiber : public QObject {
     bool begonnen_ = false;      // the command under way has set off what it answers
     long versuche_gesehen_ = 0;  // tries for the file's lock when "ruhe" last looked
     int takte_ohne_versuch_ = 0; // ticks since then
-    std::optional<StoerungScharf> toeten_;
+    std::optional<StoerungScharf> stoerung_;
 };
 
 void Treiber::pruefen() {
@@ -310,8 +313,9 @@ void Treiber::befehl_ausfuehren(frm_Dorvak& fenster, QWidget* modal) {
         begonnen_ = befehl_beginnen(fenster, modal);
         return;
     }
-    if (befehl_.startsWith(QLatin1String("toeten_bei "))) {
-        toeten_bei(befehl_.split(u' '));
+    if (befehl_.startsWith(QLatin1String("toeten_bei ")) ||
+        befehl_.startsWith(QLatin1String("stoeren ")) || befehl_ == QLatin1String("heil")) {
+        stoeren(befehl_.split(u' '));
         befehl_.clear();
         zeile(QStringLiteral("SCHARF"));
         return;
@@ -364,7 +368,10 @@ bool Treiber::ruhe_gefunden() {
     return ++takte_ohne_versuch_ > takte_ohne_neuen_versuch;
 }
 
-void Treiber::toeten_bei(const QStringList& woerter) {
+void Treiber::stoeren(const QStringList& woerter) {
+    stoerung_.reset();
+    if (woerter.value(0) == QLatin1String("heil"))
+        return;
     const std::map<QString, Aufruf> aufrufe{{QStringLiteral("write"), Aufruf::write},
                                             {QStringLiteral("fsync"), Aufruf::fsync},
                                             {QStringLiteral("close"), Aufruf::close},
@@ -372,11 +379,11 @@ void Treiber::toeten_bei(const QStringList& woerter) {
                                             {QStringLiteral("ftruncate"), Aufruf::ftruncate}};
     const auto aufruf = aufrufe.find(woerter.value(1));
     if (aufruf == aufrufe.end())
-        qFatal("toeten_bei: unbekannter Aufruf");
-    Stoerung stoerung{aufruf->second, 0, immer};
+        qFatal("%s: unbekannter Aufruf", qPrintable(woerter.value(0)));
+    Stoerung stoerung{aufruf->second, aufruf->second == Aufruf::write ? ENOSPC : EIO, immer};
     stoerung.an_ort = woerter.value(2) == QLatin1String("an_ort");
-    stoerung.toeten = true;
-    toeten_.emplace(stoerung);
+    stoerung.toeten = woerter.value(0) == QLatin1String("toeten_bei");
+    stoerung_.emplace(stoerung);
 }
 
 // Sets off what the command under way answers; false when it first closed a statistics window

@@ -2,7 +2,8 @@
 // own start-up with scripted dice) on one statistics file, while this test as a third program
 // holds the file's lock now and then and edits the file by hand: games, „Löschen“ landed and
 // given up, SIGSTOP and SIGCONT, SIGKILL at rest and in the middle of a game, copies started
-// anew. After every step the file's bytes and what the copy's statistics window shows must be
+// anew, system calls of saves that fail (a full disk, a failing disk), the name turned into a link
+// to another file. After every step the file's bytes and what the copy's statistics window shows must be
 // what the model of the file's rules (zeitplanmodell.h) allows. RapidCheck makes the schedules
 // and shrinks a failing one; its seed is printed, and RC_PARAMS="seed=N" replays it.
 // DORVAK_ZEITPLAN_OHNE lists kinds of step (comma-separated) the schedules leave out;
@@ -24,9 +25,12 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +61,7 @@ struct Rahmen {
     std::array<bool, kopien> laeuft{true, true, false};
     std::array<bool, kopien> angehalten{};
     std::array<bool, kopien> wartet{}; // its „Löschen“ waits for the lock
+    std::array<bool, kopien> gestoert{}; // a system call of its saves fails
     bool gesperrt = false;
     bool zweiter_name = false; // saves rewrite the file in place
 
@@ -82,7 +87,7 @@ class Anlage {
             datei.write(modell_.welten().front().datei.bytes.c_str()) < 0)
             fehler_ = "Ordner oder Datei nicht angelegt";
         datei.close();
-        if (zweiter_name && !QFile::link(pfad_, ordner_.filePath(QStringLiteral("zweiter_name"))) &&
+        if (zweiter_name &&
             ::link(
                 QFile::encodeName(pfad_).constData(),
                 QFile::encodeName(ordner_.filePath(QStringLiteral("zweiter_name"))).constData()) !=
@@ -145,6 +150,7 @@ class Anlage {
         signal(k, SIGKILL);
         RC_ASSERT(kopie(k).ende_abwarten(frist_ms));
         laufend_[k].reset();
+        gestoert_[k] = false;
     }
 
     // Copy k begins a game and is killed `verzug_ms` later.
@@ -168,6 +174,7 @@ class Anlage {
         RC_ASSERT(kopie(k).ende_abwarten(frist_ms));
         RC_ASSERT(kopie(k).prozess.exitStatus() == QProcess::CrashExit);
         laufend_[k].reset();
+        gestoert_[k] = false;
     }
 
     void starten(int k) {
@@ -189,8 +196,38 @@ class Anlage {
                 [b](const Welt& welt) { return ::bearbeiten(welt, b); });
     }
 
-    // The lock comes free, stopped copies go on, and every copy ends by SIGTERM, with
-    // nothing left to save.
+    // From now on a system call of copy k's saves fails (`befehl` "stoeren AUFRUF ORT"), or
+    // none does ("heil").
+    void stoeren(int k, const std::string& befehl, const Schritt& schritt) {
+        const QString scharf =
+            kopie(k).antwort(QString::fromStdString(befehl), frist_ms, QStringLiteral("SCHARF"));
+        RC_ASSERT(scharf == QStringLiteral("SCHARF"));
+        gestoert_[k] = befehl != "heil";
+        pruefen(befehl + ' ' + char('A' + k), {}, schritt);
+    }
+
+    // The name becomes a symbolic link to a new file in another folder, holding what the
+    // edit `b` makes of the counters, as a player who moves the file into a synchronised
+    // folder does.
+    void umlenken(Bearbeitung b) {
+        const Welt& w = modell_.welten().front();
+        const std::string bytes = ::bearbeitet(w.datei.zaehler, b).bytes;
+        RC_ASSERT(QDir(ordner_.path()).mkpath(QStringLiteral("anderswo")));
+        QFile ziel(ordner_.filePath(QStringLiteral("anderswo/ziel-%1.dat").arg(++ziele_)));
+        RC_ASSERT(ziel.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        RC_ASSERT(ziel.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                  static_cast<qint64>(bytes.size()));
+        ziel.close();
+        const QString link = ordner_.filePath(QStringLiteral("link-neu"));
+        RC_ASSERT(QFile::link(ziel.fileName(), link));
+        RC_ASSERT(::rename(QFile::encodeName(link).constData(),
+                           QFile::encodeName(pfad_).constData()) == 0);
+        pruefen(std::string("umlenken ") + name(b), {},
+                [b](const Welt& welt) { return ::bearbeiten(welt, b); });
+    }
+
+    // The lock comes free, stopped copies go on, failing saves work again, and every copy
+    // ends by SIGTERM, with nothing left to save.
     void abschliessen() {
         if (gesperrt_) {
             sperre_lassen();
@@ -203,6 +240,9 @@ class Anlage {
                 pruefen(std::string("weiter ") + char('A' + k), {},
                         [k](const Welt& w) { return ::fortsetzen(w, k); });
             }
+        for (int k = 0; k < kopien; ++k)
+            if (laufend_[k] && gestoert_[k])
+                stoeren(k, "heil", [k](const Welt& w) { return ::heil(w, k); });
         for (int k = 0; k < kopien; ++k) {
             if (!laufend_[k])
                 continue;
@@ -242,6 +282,7 @@ class Anlage {
         if (laufend_[k]->warten_auf(QStringLiteral("GEZEIGT"), frist_ms) < 0)
             fehler_ = std::string("Kopie ") + char('A' + k) + " zeigt kein Fenster";
         angehalten_[k] = false;
+        gestoert_[k] = false;
     }
 
     // Every copy that runs has got the lock at its last try: nothing of it waits for it.
@@ -280,6 +321,8 @@ class Anlage {
     Modell modell_;
     std::array<std::unique_ptr<Prozess>, kopien> laufend_;
     std::array<bool, kopien> angehalten_{};
+    std::array<bool, kopien> gestoert_{};
+    int ziele_ = 0;
     std::unique_ptr<FremdeSperre> sperre_;
     bool gesperrt_ = false;
     std::string fehler_;
@@ -326,8 +369,11 @@ struct Loeschen : Fensterbefehl<Loeschen> {
     static constexpr const char* wort = "loeschen";
     static std::vector<Ausgang> schritt(const Welt& w, int k) { return loeschen(w, k); }
     explicit Loeschen(const Rahmen& r)
-        : Fensterbefehl(r, wort, [&r](int k) { return r.bereit(k) && !r.wartet[k]; }) {}
-    void checkPreconditions(const Rahmen& r) const override { RC_PRE(r.bereit(k) && !r.wartet[k]); }
+        : Fensterbefehl(r, wort,
+                        [&r](int k) { return r.bereit(k) && !r.wartet[k] && !r.gestoert[k]; }) {}
+    void checkPreconditions(const Rahmen& r) const override {
+        RC_PRE(r.bereit(k) && !r.wartet[k] && !r.gestoert[k]);
+    }
     void apply(Rahmen& r) const override { r.wartet[k] = r.gesperrt; }
 };
 
@@ -420,6 +466,7 @@ struct Toeten : AnKopie {
         r.laeuft[k] = false;
         r.angehalten[k] = false;
         r.wartet[k] = false;
+        r.gestoert[k] = false;
     }
     void run(const Rahmen& /*r*/, Anlage& a) const override {
         a.toeten(k);
@@ -458,7 +505,8 @@ struct ImSpeichernToeten : AnKopie {
     std::string aufruf;
     bool mit_loeschen = false;
     explicit ImSpeichernToeten(const Rahmen& r)
-        : AnKopie(r, "im_speichern_toeten", [&r](int k) { return !r.gesperrt && r.bereit(k); }) {
+        : AnKopie(r, "im_speichern_toeten",
+                  [&r](int k) { return !r.gesperrt && r.bereit(k) && !r.gestoert[k]; }) {
         ort = r.zweiter_name ? "an_ort" : *rc::gen::element<std::string>("neu", "an_ort");
         aufruf = ort == "neu"
                      ? *rc::gen::element<std::string>("write", "fsync", "close", "rename")
@@ -466,13 +514,14 @@ struct ImSpeichernToeten : AnKopie {
         mit_loeschen = *rc::gen::arbitrary<bool>();
     }
     void checkPreconditions(const Rahmen& r) const override {
-        RC_PRE(!r.gesperrt && r.bereit(k));
+        RC_PRE(!r.gesperrt && r.bereit(k) && !r.gestoert[k]);
         RC_PRE(ort == "an_ort" || !r.zweiter_name);
     }
     void apply(Rahmen& r) const override {
         r.laeuft[k] = false;
         r.angehalten[k] = false;
         r.wartet[k] = false;
+        r.gestoert[k] = false;
     }
     void run(const Rahmen& /*r*/, Anlage& a) const override {
         a.im_speichern_toeten(k, aufruf, ort, mit_loeschen ? "loeschen" : "spielen");
@@ -494,7 +543,10 @@ struct Starten : AnKopie {
     explicit Starten(const Rahmen& r)
         : AnKopie(r, "starten", [&r](int k) { return !r.gesperrt && !r.laeuft[k]; }) {}
     void checkPreconditions(const Rahmen& r) const override { RC_PRE(!r.gesperrt && !r.laeuft[k]); }
-    void apply(Rahmen& r) const override { r.laeuft[k] = true; }
+    void apply(Rahmen& r) const override {
+        r.laeuft[k] = true;
+        r.gestoert[k] = false;
+    }
     void run(const Rahmen& /*r*/, Anlage& a) const override { a.starten(k); }
     void show(std::ostream& os) const override { os << "starten " << buchstabe(k); }
 };
@@ -511,6 +563,60 @@ struct Bearbeiten : Befehl {
     }
     void run(const Rahmen& /*r*/, Anlage& a) const override { a.bearbeiten(b); }
     void show(std::ostream& os) const override { os << "bearbeiten " << name(b); }
+};
+
+// From now on one system call of the copy's saves fails: write as on a full disk, or one
+// after the bytes are written (fsync, close, ftruncate) as on a failing disk or NFS; of the
+// new file of a save, or of the file rewritten in place. No „Löschen“ is asked for meanwhile.
+struct Stoeren : AnKopie {
+    std::string aufruf;
+    std::string ort;
+    explicit Stoeren(const Rahmen& r)
+        : AnKopie(r, "stoeren",
+                  [&r](int k) { return r.bereit(k) && !r.gestoert[k] && !r.wartet[k]; }) {
+        ort = *rc::gen::element<std::string>("neu", "an_ort");
+        aufruf = ort == "neu" ? *rc::gen::element<std::string>("write", "fsync", "close")
+                              : *rc::gen::element<std::string>("write", "fsync", "ftruncate",
+                                                               "close");
+    }
+    void checkPreconditions(const Rahmen& r) const override {
+        RC_PRE(r.bereit(k) && !r.gestoert[k] && !r.wartet[k]);
+    }
+    void apply(Rahmen& r) const override { r.gestoert[k] = true; }
+    void run(const Rahmen& /*r*/, Anlage& a) const override {
+        const int kopie = k;
+        a.stoeren(k, "stoeren " + aufruf + ' ' + ort,
+                  [kopie](const Welt& w) { return stoeren(w, kopie); });
+    }
+    void show(std::ostream& os) const override {
+        os << "stoeren " << aufruf << ' ' << ort << ' ' << buchstabe(k);
+    }
+};
+
+struct Heil : AnKopie {
+    explicit Heil(const Rahmen& r)
+        : AnKopie(r, "stoeren", [&r](int k) { return r.bereit(k) && r.gestoert[k]; }) {}
+    void checkPreconditions(const Rahmen& r) const override { RC_PRE(r.bereit(k) && r.gestoert[k]); }
+    void apply(Rahmen& r) const override { r.gestoert[k] = false; }
+    void run(const Rahmen& /*r*/, Anlage& a) const override {
+        const int kopie = k;
+        a.stoeren(k, "heil", [kopie](const Welt& w) { return heil(w, kopie); });
+    }
+    void show(std::ostream& os) const override { os << "heil " << buchstabe(k); }
+};
+
+// Only while the lock is free: a lock this test holds stays on the file the name left.
+struct Umlenken : Befehl {
+    Bearbeitung b = Bearbeitung::neue_zahl;
+    explicit Umlenken(const Rahmen& r) {
+        RC_PRE(erlaubt("umlenken") && !r.gesperrt);
+        b = *rc::gen::elementOf(alle_bearbeitungen);
+    }
+    void checkPreconditions(const Rahmen& r) const override { RC_PRE(!r.gesperrt); }
+    // The new file has one name: saves replace it whole again.
+    void apply(Rahmen& r) const override { r.zweiter_name = false; }
+    void run(const Rahmen& /*r*/, Anlage& a) const override { a.umlenken(b); }
+    void show(std::ostream& os) const override { os << "umlenken " << name(b); }
 };
 
 } // namespace
@@ -532,7 +638,8 @@ int main(int argc, char* argv[]) {
             rahmen, anlage,
             rc::state::gen::execOneOfWithArgs<
                 Spielen, Spielen, Loeschen, Aufgeben, Ansehen, Sperren, Freigeben, Anhalten,
-                Fortsetzen, Toeten, ImSpielToeten, ImSpeichernToeten, Starten, Bearbeiten>());
+                Fortsetzen, Toeten, ImSpielToeten, ImSpeichernToeten, Starten, Bearbeiten, Stoeren,
+                Heil, Umlenken>());
         anlage.abschliessen();
     });
     std::cout << (gut ? "Zeitpläne: jeder Schritt wie das Modell"

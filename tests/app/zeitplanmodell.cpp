@@ -61,6 +61,30 @@ std::vector<Zaehler> grundlagen(const Dateibild& d, const Kopie& c) {
 std::vector<Welt> landen(const Welt& w, int k) {
     std::vector<Welt> welten;
     const Kopie& c = w.kopien[k];
+    if (c.gestoert) {
+        // It read the file under the lock and its save failed: the file stays, the games wait,
+        // and what it saw may be what it read or what it saw before. Or the error came late,
+        // and the save landed, cut to its length or not.
+        Welt gescheitert = w;
+        gescheitert.kopien[k].nachspeichern = false;
+        welten.push_back(gescheitert);
+        for (const Zaehler& basis : grundlagen(w.datei, c)) {
+            Welt neu = gescheitert;
+            neu.kopien[k].gesehen = basis;
+            welten.push_back(neu);
+        }
+        Welt heil = w;
+        heil.kopien[k].gestoert = false;
+        for (Welt& gelandet : landen(heil, k)) {
+            gelandet.kopien[k].gestoert = true;
+            welten.push_back(gelandet);
+            if (gelandet.datei.bytes.size() < w.datei.bytes.size()) {
+                gelandet.datei.bytes.append(w.datei.bytes.size() - gelandet.datei.bytes.size(), ' ');
+                welten.push_back(gelandet);
+            }
+        }
+        return welten;
+    }
     const bool ohne_eigenes = c.ungespeichert == 0 && !c.loeschen_wartet;
     for (const Zaehler& basis : grundlagen(w.datei, c)) {
         const Zaehler z = c.loeschen_wartet ? Zaehler{} : mit_spielen(basis, c.ungespeichert);
@@ -77,6 +101,7 @@ std::vector<Welt> landen(const Welt& w, int k) {
             n.ungespeichert = 0;
             n.vor_dem_loeschen = 0;
             n.loeschen_wartet = false;
+            n.nachspeichern = false;
             welten.push_back(neu);
         }
     }
@@ -85,6 +110,12 @@ std::vector<Welt> landen(const Welt& w, int k) {
 
 bool hat_ausstehendes(const Kopie& c) {
     return c.ungespeichert > 0 || c.loeschen_wartet;
+}
+
+// Its save met the busy lock and is tried again: a save that failed otherwise waits for the
+// copy's next save.
+bool versucht_wieder(const Kopie& c) {
+    return hat_ausstehendes(c) && c.nachspeichern;
 }
 
 // Leaving the statistics window gives a waiting „Löschen“ up: its games count again.
@@ -107,7 +138,7 @@ std::vector<Ausgang> ohne_antwort(const std::vector<Welt>& welten) {
 std::vector<Welt> alle_landen(const Welt& w) {
     std::vector<int> wartende;
     for (int k = 0; k < 3; ++k)
-        if (w.kopien[k].laeuft && !w.kopien[k].angehalten && hat_ausstehendes(w.kopien[k]))
+        if (w.kopien[k].laeuft && !w.kopien[k].angehalten && versucht_wieder(w.kopien[k]))
             wartende.push_back(k);
     std::vector<Welt> ergebnis;
     do {
@@ -207,8 +238,10 @@ std::vector<Ausgang> spielen(const Welt& w, int k) {
     Kopie& c = neu.kopien[k];
     loeschen_verlassen(c);
     ++c.ungespeichert;
-    if (w.gesperrt)
+    if (w.gesperrt) {
+        c.nachspeichern = true;
         return {{neu, anzeige(eigene_sicht(c), false)}};
+    }
     std::vector<Ausgang> ausgaenge;
     for (const Welt& n : landen(neu, k))
         ausgaenge.push_back({n, anzeige(eigene_sicht(n.kopien[k]), false)});
@@ -221,8 +254,10 @@ std::vector<Ausgang> loeschen(const Welt& w, int k) {
     c.vor_dem_loeschen = c.ungespeichert;
     c.ungespeichert = 0;
     c.loeschen_wartet = true;
-    if (w.gesperrt) // the window keeps showing the counters until the zeros are in the file
+    if (w.gesperrt) { // the window keeps showing the counters until the zeros are in the file
+        c.nachspeichern = true;
         return {{neu, anzeige(eigene_sicht(w.kopien[k]), true)}};
+    }
     std::vector<Ausgang> ausgaenge;
     for (const Welt& n : landen(neu, k))
         ausgaenge.push_back({n, anzeige({}, false)});
@@ -236,14 +271,20 @@ std::vector<Ausgang> aufgeben(const Welt& w, int k) {
 }
 
 // Opened from the menu, the window shows the file's counters as they are now, but while the
-// lock is held elsewhere this copy's own. A file that loses something on reading may be left
-// as it is or written anew as a save with no game would.
+// lock is held elsewhere this copy's own. It saves what a failed save left, and a file that
+// loses something on reading may be left as it is or written anew as a save with no game would.
 std::vector<Ausgang> ansehen(const Welt& w, int k) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
     loeschen_verlassen(c);
     if (w.gesperrt)
         return {{neu, anzeige(eigene_sicht(c), false)}};
+    if (hat_ausstehendes(c)) {
+        std::vector<Ausgang> ausgaenge;
+        for (const Welt& n : landen(neu, k))
+            ausgaenge.push_back({n, anzeige(eigene_sicht(n.kopien[k]), false)});
+        return ausgaenge;
+    }
     if (w.datei.verlustfrei) {
         c.gesehen = w.datei.zaehler;
         std::vector<Ausgang> ausgaenge{{neu, anzeige(eigene_sicht(c), false)}};
@@ -284,7 +325,7 @@ std::vector<Ausgang> anhalten(const Welt& w, int k) {
 std::vector<Ausgang> fortsetzen(const Welt& w, int k) {
     Welt neu = w;
     neu.kopien[k].angehalten = false;
-    if (neu.gesperrt || !hat_ausstehendes(neu.kopien[k]))
+    if (neu.gesperrt || !versucht_wieder(neu.kopien[k]))
         return {{neu, {}}};
     return ohne_antwort(landen(neu, k));
 }
@@ -345,6 +386,18 @@ std::vector<Ausgang> starten(const Welt& w, int k) {
 std::vector<Ausgang> bearbeiten(const Welt& w, Bearbeitung b) {
     Welt neu = w;
     neu.datei = bearbeitet(w.datei.zaehler, b);
+    return {{neu, {}}};
+}
+
+std::vector<Ausgang> stoeren(const Welt& w, int k) {
+    Welt neu = w;
+    neu.kopien[k].gestoert = true;
+    return {{neu, {}}};
+}
+
+std::vector<Ausgang> heil(const Welt& w, int k) {
+    Welt neu = w;
+    neu.kopien[k].gestoert = false;
     return {{neu, {}}};
 }
 

@@ -51,6 +51,8 @@ struct Kopie {
     Zahl ungespeichert = 0;       // games won and counted, not in the file yet
     bool loeschen_wartet = false; // its „Löschen“ waits for the lock
     Zahl vor_dem_loeschen = 0;    // the unsaved games a waiting „Löschen“ put aside
+    bool gestoert = false;        // a system call of its saves fails
+    bool nachspeichern = false;   // a save met the busy lock and is tried again until it lands
     bool operator==(const Kopie&) const = default;
 };
 
@@ -87,6 +89,12 @@ std::vector<Ausgang> toeten(const Welt& w, int k);
 std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bool an_ort);
 std::vector<Ausgang> starten(const Welt& w, int k);
 std::vector<Ausgang> bearbeiten(const Welt& w, Bearbeitung b);
+// From now on a system call of copy k's saves fails, or (`heil`) none does. A save that fails
+// leaves the file as it was and keeps its games for the next save that works; one whose error
+// came after its bytes were in (a failing fsync, close or ftruncate) counts as landed, cut
+// to length or not. Its „Löschen“ is not asked for meanwhile.
+std::vector<Ausgang> stoeren(const Welt& w, int k);
+std::vector<Ausgang> heil(const Welt& w, int k);
 std::vector<Ausgang> beenden(const Welt& w, int k);
 
 // The worlds the steps so far allow.
