@@ -21,7 +21,8 @@
 //     its next save, AUFRUF write, fsync, close, rename or ftruncate, ORT neu for the new file
 //     of a save, an_ort for the file itself), stoeren AUFRUF ORT (answered by SCHARF: from now
 //     on that call of every save fails, write with ENOSPC as on a full disk, fsync, close and
-//     ftruncate with EIO as on a failing disk or NFS), heil (answered by SCHARF: no call fails
+//     ftruncate with EIO as on a failing disk or NFS, oeffnen (the file's open for writing)
+//     with EACCES as for a file the player may not write), heil (answered by SCHARF: no call fails
 //     any more); message boxes are answered and reported; ends by a signal
 // Lines: GEZEIGT (main window visible), BEREIT, SCHLIESST (the main window is asked to close),
 // ZAEHLER g v r s (held before the game), MELDUNG s text (a message box, s = 1 when the main
@@ -372,15 +373,20 @@ void Treiber::stoeren(const QStringList& woerter) {
     stoerung_.reset();
     if (woerter.value(0) == QLatin1String("heil"))
         return;
-    const std::map<QString, Aufruf> aufrufe{{QStringLiteral("write"), Aufruf::write},
-                                            {QStringLiteral("fsync"), Aufruf::fsync},
-                                            {QStringLiteral("close"), Aufruf::close},
-                                            {QStringLiteral("rename"), Aufruf::rename},
-                                            {QStringLiteral("ftruncate"), Aufruf::ftruncate}};
+    const std::map<QString, Aufruf> aufrufe{
+        {QStringLiteral("write"), Aufruf::write},
+        {QStringLiteral("fsync"), Aufruf::fsync},
+        {QStringLiteral("close"), Aufruf::close},
+        {QStringLiteral("rename"), Aufruf::rename},
+        {QStringLiteral("ftruncate"), Aufruf::ftruncate},
+        {QStringLiteral("oeffnen"), Aufruf::schreibend_oeffnen}};
     const auto aufruf = aufrufe.find(woerter.value(1));
     if (aufruf == aufrufe.end())
         qFatal("%s: unbekannter Aufruf", qPrintable(woerter.value(0)));
-    Stoerung stoerung{aufruf->second, aufruf->second == Aufruf::write ? ENOSPC : EIO, immer};
+    const int fehler = aufruf->second == Aufruf::write                ? ENOSPC
+                       : aufruf->second == Aufruf::schreibend_oeffnen ? EACCES
+                                                                      : EIO;
+    Stoerung stoerung{aufruf->second, fehler, immer};
     stoerung.an_ort = woerter.value(2) == QLatin1String("an_ort");
     stoerung.toeten = woerter.value(0) == QLatin1String("toeten_bei");
     stoerung_.emplace(stoerung);

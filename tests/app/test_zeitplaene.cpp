@@ -2,10 +2,11 @@
 // own start-up with scripted dice) on one statistics file, while this test as a third program
 // holds the file's lock now and then and edits the file by hand: games, „Löschen“ landed and
 // given up, SIGSTOP and SIGCONT, SIGKILL at rest and in the middle of a game, copies started
-// anew, system calls of saves that fail (a full disk, a failing disk), the name turned into a link
-// to another file. After every step the file's bytes and what the copy's statistics window shows must be
-// what the model of the file's rules (zeitplanmodell.h) allows. RapidCheck makes the schedules
-// and shrinks a failing one; its seed is printed, and RC_PARAMS="seed=N" replays it.
+// anew, saves failing at a system call (a full disk, a failing disk, a file the player may
+// not write), the name turned into a link to another file. After every step the file's bytes
+// and what the copy's statistics window shows must be what the model of the file's rules
+// (zeitplanmodell.h) allows. RapidCheck makes the schedules and shrinks a failing one; its
+// seed is printed, and RC_PARAMS="seed=N" replays it.
 // DORVAK_ZEITPLAN_OHNE lists kinds of step (comma-separated) the schedules leave out;
 // DORVAK_ZEITPLAN_ZEIGEN=1 prints every step.
 #include "zeitplanmodell.h"
@@ -60,7 +61,7 @@ std::string text(const QString& s) {
 struct Rahmen {
     std::array<bool, kopien> laeuft{true, true, false};
     std::array<bool, kopien> angehalten{};
-    std::array<bool, kopien> wartet{}; // its „Löschen“ waits for the lock
+    std::array<bool, kopien> wartet{};   // its „Löschen“ waits for the lock
     std::array<bool, kopien> gestoert{}; // a system call of its saves fails
     bool gesperrt = false;
     bool zweiter_name = false; // saves rewrite the file in place
@@ -565,9 +566,10 @@ struct Bearbeiten : Befehl {
     void show(std::ostream& os) const override { os << "bearbeiten " << name(b); }
 };
 
-// From now on one system call of the copy's saves fails: write as on a full disk, or one
-// after the bytes are written (fsync, close, ftruncate) as on a failing disk or NFS; of the
-// new file of a save, or of the file rewritten in place. No „Löschen“ is asked for meanwhile.
+// From now on one system call of the copy's saves fails: write as on a full disk, one after
+// the bytes are written (fsync, close, ftruncate) as on a failing disk or NFS, of the new file
+// of a save or of the file rewritten in place; or the file's open for writing, as for a file
+// the player may not write. No „Löschen“ is asked for meanwhile.
 struct Stoeren : AnKopie {
     std::string aufruf;
     std::string ort;
@@ -575,9 +577,9 @@ struct Stoeren : AnKopie {
         : AnKopie(r, "stoeren",
                   [&r](int k) { return r.bereit(k) && !r.gestoert[k] && !r.wartet[k]; }) {
         ort = *rc::gen::element<std::string>("neu", "an_ort");
-        aufruf = ort == "neu" ? *rc::gen::element<std::string>("write", "fsync", "close")
-                              : *rc::gen::element<std::string>("write", "fsync", "ftruncate",
-                                                               "close");
+        aufruf = ort == "neu"
+                     ? *rc::gen::element<std::string>("write", "fsync", "close", "oeffnen")
+                     : *rc::gen::element<std::string>("write", "fsync", "ftruncate", "close");
     }
     void checkPreconditions(const Rahmen& r) const override {
         RC_PRE(r.bereit(k) && !r.gestoert[k] && !r.wartet[k]);
@@ -596,7 +598,9 @@ struct Stoeren : AnKopie {
 struct Heil : AnKopie {
     explicit Heil(const Rahmen& r)
         : AnKopie(r, "stoeren", [&r](int k) { return r.bereit(k) && r.gestoert[k]; }) {}
-    void checkPreconditions(const Rahmen& r) const override { RC_PRE(r.bereit(k) && r.gestoert[k]); }
+    void checkPreconditions(const Rahmen& r) const override {
+        RC_PRE(r.bereit(k) && r.gestoert[k]);
+    }
     void apply(Rahmen& r) const override { r.gestoert[k] = false; }
     void run(const Rahmen& /*r*/, Anlage& a) const override {
         const int kopie = k;
@@ -636,10 +640,10 @@ int main(int argc, char* argv[]) {
             RC_FAIL(anlage.fehler());
         rc::state::check(
             rahmen, anlage,
-            rc::state::gen::execOneOfWithArgs<
-                Spielen, Spielen, Loeschen, Aufgeben, Ansehen, Sperren, Freigeben, Anhalten,
-                Fortsetzen, Toeten, ImSpielToeten, ImSpeichernToeten, Starten, Bearbeiten, Stoeren,
-                Heil, Umlenken>());
+            rc::state::gen::execOneOfWithArgs<Spielen, Spielen, Loeschen, Aufgeben, Ansehen,
+                                              Sperren, Freigeben, Anhalten, Fortsetzen, Toeten,
+                                              ImSpielToeten, ImSpeichernToeten, Starten, Bearbeiten,
+                                              Stoeren, Heil, Umlenken>());
         anlage.abschliessen();
     });
     std::cout << (gut ? "Zeitpläne: jeder Schritt wie das Modell"

@@ -79,7 +79,8 @@ std::vector<Welt> landen(const Welt& w, int k) {
             gelandet.kopien[k].gestoert = true;
             welten.push_back(gelandet);
             if (gelandet.datei.bytes.size() < w.datei.bytes.size()) {
-                gelandet.datei.bytes.append(w.datei.bytes.size() - gelandet.datei.bytes.size(), ' ');
+                gelandet.datei.bytes.append(w.datei.bytes.size() - gelandet.datei.bytes.size(),
+                                            ' ');
                 welten.push_back(gelandet);
             }
         }
@@ -112,10 +113,21 @@ bool hat_ausstehendes(const Kopie& c) {
     return c.ungespeichert > 0 || c.loeschen_wartet;
 }
 
-// Its save met the busy lock and is tried again: a save that failed otherwise waits for the
-// copy's next save.
-bool versucht_wieder(const Kopie& c) {
-    return hat_ausstehendes(c) && c.nachspeichern;
+// A save of copy k met the busy lock and is tried again once it comes free, even where a
+// „Löschen“ given up since left nothing to put in: such a try writes only a file that lost
+// something on reading, or one whose total its window made the sum. A save that failed
+// otherwise waits for the copy's next save.
+std::vector<Welt> wieder_versuchen(const Welt& w, int k) {
+    const Kopie& c = w.kopien[k];
+    if (!c.nachspeichern)
+        return {w};
+    std::vector<Welt> welten = landen(w, k);
+    if (!hat_ausstehendes(c) && w.datei.verlustfrei) {
+        Welt unveraendert = w;
+        unveraendert.kopien[k].nachspeichern = false;
+        welten.push_back(unveraendert);
+    }
+    return welten;
 }
 
 // Leaving the statistics window gives a waiting „Löschen“ up: its games count again.
@@ -134,11 +146,11 @@ std::vector<Ausgang> ohne_antwort(const std::vector<Welt>& welten) {
     return ausgaenge;
 }
 
-// Every copy that runs and has something waiting lands it, in every order the lock allows.
+// Every copy that runs and tries its save again does so, in every order the lock allows.
 std::vector<Welt> alle_landen(const Welt& w) {
     std::vector<int> wartende;
     for (int k = 0; k < 3; ++k)
-        if (w.kopien[k].laeuft && !w.kopien[k].angehalten && versucht_wieder(w.kopien[k]))
+        if (w.kopien[k].laeuft && !w.kopien[k].angehalten && w.kopien[k].nachspeichern)
             wartende.push_back(k);
     std::vector<Welt> ergebnis;
     do {
@@ -146,7 +158,7 @@ std::vector<Welt> alle_landen(const Welt& w) {
         for (const int k : wartende) {
             std::vector<Welt> weiter;
             for (const Welt& s : stand)
-                for (const Welt& n : landen(s, k))
+                for (const Welt& n : wieder_versuchen(s, k))
                     weiter.push_back(n);
             stand = weiter;
         }
@@ -325,9 +337,9 @@ std::vector<Ausgang> anhalten(const Welt& w, int k) {
 std::vector<Ausgang> fortsetzen(const Welt& w, int k) {
     Welt neu = w;
     neu.kopien[k].angehalten = false;
-    if (neu.gesperrt || !versucht_wieder(neu.kopien[k]))
+    if (neu.gesperrt)
         return {{neu, {}}};
-    return ohne_antwort(landen(neu, k));
+    return ohne_antwort(wieder_versuchen(neu, k));
 }
 
 // What a kill costs: the games and the „Löschen“ not yet in the file.

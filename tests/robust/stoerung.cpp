@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -61,6 +63,7 @@ int __real_rename(const char* alt, const char* neu);
 ssize_t __real_pread(int fd, void* daten, size_t laenge, off_t ab);
 ssize_t __real_pwrite(int fd, const void* daten, size_t laenge, off_t ab);
 int __real_ftruncate(int fd, off_t laenge);
+int __real_open(const char* pfad, int art, ...);
 
 int __wrap_mkostemp(char* muster, int flags) {
     if (stoerung.an_ort) {
@@ -131,6 +134,21 @@ int __wrap_rename(const char* alt, const char* neu) {
     if (alt == temporaer_name && jetzt_stoeren(Aufruf::rename))
         return -1;
     return __real_rename(alt, neu);
+}
+
+// The mode is there only where a file may be made, as open() itself takes it.
+int __wrap_open(const char* pfad, int art, ...) {
+    mode_t rechte = 0;
+    if ((art & O_CREAT) != 0 || (art & O_TMPFILE) == O_TMPFILE) {
+        std::va_list weitere;
+        va_start(weitere, art);
+        rechte = static_cast<mode_t>(va_arg(weitere, unsigned int));
+        va_end(weitere);
+    }
+    if ((art & O_ACCMODE) != O_RDONLY && (art & O_CREAT) == 0 &&
+        jetzt_stoeren(Aufruf::schreibend_oeffnen))
+        return -1;
+    return __real_open(pfad, art, rechte);
 }
 
 ssize_t __wrap_pread(int fd, void* daten, size_t laenge, off_t ab) {

@@ -1,9 +1,11 @@
 // Faults injected into the system calls of a save or a read. A program that links
 // dorvak_stoerung has the store's calls routed through wrappers (--wrap); they fail only
 // calls on the temporary file of a save (or, for verzeichnis_fsync, on a directory; for
-// lesen, every pread, which only the store's read of the locked file uses; with `an_ort`,
-// calls on the statistics file itself) as the armed fault scripts it, and pass everything
-// else on to the real call. The program must run one thread.
+// lesen, every pread, which only the store's read of the locked file uses; for
+// schreibend_oeffnen, every open for writing that creates nothing, which only the store's
+// open of the statistics file makes; with `an_ort`, calls on the statistics file itself) as
+// the armed fault scripts it, and pass everything else on to the real call. The program must
+// run one thread.
 #pragma once
 
 enum class Aufruf {
@@ -16,7 +18,8 @@ enum class Aufruf {
     rename,
     verzeichnis_fsync,
     lesen,
-    ftruncate
+    ftruncate,
+    schreibend_oeffnen
 };
 
 constexpr int immer = -1;
