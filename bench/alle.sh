@@ -23,6 +23,10 @@ fehler() {
 }
 
 if [ "$bau" = "$quelle/build-bench" ]; then
+    # A folder make configured before the preset chose Ninja is configured afresh.
+    if grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles$' "$bau/CMakeCache.txt"; then
+        rm -rf "$bau/CMakeCache.txt" "$bau/CMakeFiles"
+    fi
     (cd "$quelle" && cmake --preset benchmark >/dev/null) || fehler "cmake scheitert"
 elif [ ! -f "$bau/CMakeCache.txt" ]; then
     cmake -S "$quelle" -B "$bau" -DCMAKE_BUILD_TYPE=Release >/dev/null || fehler "cmake scheitert"

@@ -21,7 +21,7 @@ bau="$quelle/build"
 pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool
     x11-utils openbox procps clang clang-format libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
     man-db at-spi2-core dbus-daemon libglib2.0-bin bubblewrap weston xwayland qt6-wayland orca libxcb-damage0-dev
-    librapidcheck-dev acl attr)
+    librapidcheck-dev acl attr ninja-build)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -40,8 +40,20 @@ fehlende_pakete_installieren() {
     als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${fehlend[@]}"
 }
 
-# bauen PRESET: configures and builds one of the presets of CMakePresets.json.
+# bauen PRESET: configures and builds one of the presets of CMakePresets.json. A build folder
+# that make configured (before the presets chose Ninja) is configured afresh: CMake keeps
+# the generator a folder was made with.
 bauen() {
+    local ordner
+    case $1 in
+    normal) ordner="$bau" ;;
+    fuzzing) ordner="$bau-fuzz" ;;
+    benchmark) ordner="$bau-bench" ;;
+    *) ordner="$bau-$1" ;;
+    esac
+    if grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles$' "$ordner/CMakeCache.txt"; then
+        rm -rf "$ordner/CMakeCache.txt" "$ordner/CMakeFiles"
+    fi
     (cd "$quelle" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$(nproc)")
 }
 
@@ -233,7 +245,7 @@ tests_ausfuehren() {
     # UndefinedBehaviorSanitizer, with clang; the benchmarks only in the plain build, where
     # CTest keeps them working.
     stufe "Tests (CTest in build/), daneben Bauen mit Sanitizern"
-    daneben "$bau/daneben-bauen.log" bash -c "$(declare -f bauen); quelle='$quelle'; bauen sanitizer"
+    daneben "$bau/daneben-bauen.log" bash -c "$(declare -f bauen); quelle='$quelle'; bau='$bau'; bauen sanitizer"
     (cd "$quelle" && ctest --preset normal)
     stufe "Debian-Paket: bauen, lintian, apt-get --simulate, entpackt spielen"
     "$quelle/packaging/paket_pruefen.sh" "$bau"
@@ -247,7 +259,7 @@ tests_ausfuehren() {
     # $bau-fuzz.
     stufe "Tests mit Sanitizern (CTest in build-sanitizer/), daneben Bauen für das Fuzzing und eine Minute Fuzzing"
     korpus=$(mktemp -d)
-    daneben "$bau/fuzzing.log" bash -c "$(declare -f bauen); quelle='$quelle'; bauen fuzzing &&
+    daneben "$bau/fuzzing.log" bash -c "$(declare -f bauen); quelle='$quelle'; bau='$bau'; bauen fuzzing &&
         cmake --build '$bau-fuzz' -j$(nproc) --target korpus_schreiben &&
         '$bau-fuzz/tests/robust/korpus_schreiben' '$korpus' &&
         exec '$bau-fuzz/tests/robust/statistik_fuzzer' -max_total_time=60 \
