@@ -7,8 +7,8 @@
 //   bench_speichern [RUNDEN]
 #include "messung.h"
 
-#include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
+#include "stats/datei/statistikformat.h"
 
 #include <cstdlib>
 #include <filesystem>

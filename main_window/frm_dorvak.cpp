@@ -342,7 +342,8 @@ void frm_Dorvak::statistik_zeigen() {
     const bool gescheitert = static_cast<bool>(statistik_.speicherfehler());
     if (gescheitert && !speicherfehler_gemeldet_)
         QMessageBox::warning(this, windowTitle(),
-                             speicherfehler_text(statistik_.pfad(), statistik_.speicherfehler()));
+                             speicherfehler_text(statistik_.pfad(), statistik_.speicherfehler(),
+                                                 statistik_.speicherschritt()));
     speicherfehler_gemeldet_ = gescheitert;
     // A file a save kept aside during the run (an edit that lost something) is told once.
     if (statistik_.berichtnummer() != bericht_gemeldet_) {
@@ -420,11 +421,20 @@ void frm_Dorvak::speichern_und_beenden() {
     // five seconds. Told only when the file then lacks this copy's counters; a save that
     // found nothing new and could not rewrite the file is no loss.
     nachspeicherung_->anhalten();
-    if (!statistik_.beenden(std::chrono::seconds{5})) {
+    const bool gesichert = statistik_.beenden(std::chrono::seconds{5});
+    // What the end's save kept aside (an edit that lost something) is told before the end.
+    if (statistik_.berichtnummer() != bericht_gemeldet_) {
+        bericht_gemeldet_ = statistik_.berichtnummer();
+        QMessageBox::warning(this, windowTitle(),
+                             ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
+    }
+    if (!gesichert) {
         const std::error_code fehler = statistik_.speicherfehler()
                                            ? statistik_.speicherfehler()
                                            : std::make_error_code(std::errc::operation_would_block);
-        QMessageBox::critical(this, windowTitle(), speicherfehler_text(statistik_.pfad(), fehler));
+        QMessageBox::critical(
+            this, windowTitle(),
+            speicherfehler_text(statistik_.pfad(), fehler, statistik_.speicherschritt()));
     }
     andere_fenster_schliessen();
     // Queued, so the ending finishes and every nested loop unwinds before the main loop ends.

@@ -27,16 +27,18 @@ inline int oeffnen(const char* pfad, int art, mode_t rechte = 0) {
     return fd;
 }
 
-// write() until every byte is out, continued after a signal or a short write.
-inline std::error_code alles_schreiben(int fd, std::string_view daten) {
-    while (!daten.empty()) {
-        const ssize_t geschrieben = ::write(fd, daten.data(), daten.size());
+// `daten` from the file's first byte on: pwrite() until every byte is out, continued after a
+// signal or a short write.
+inline std::error_code ab_anfang_schreiben(int fd, std::string_view daten) {
+    for (off_t ab = 0; !daten.empty();) {
+        const ssize_t geschrieben = ::pwrite(fd, daten.data(), daten.size(), ab);
         if (geschrieben < 0) {
             if (errno == EINTR)
                 continue;
             return letzter_fehler();
         }
         daten.remove_prefix(static_cast<std::size_t>(geschrieben));
+        ab += geschrieben;
     }
     return {};
 }

@@ -1,8 +1,6 @@
 #include "statistikdatei.h"
 
-#include "aufbewahren.h"
-#include "dateisperre.h"
-#include "dateizugriff.h"
+#include "statistikformat.h"
 
 #include <utility>
 
@@ -12,15 +10,16 @@ constexpr void addieren(Zaehler& z, Zaehler dazu) {
     z = zaehler_summe(z, dazu, 0);
 }
 
-// What stands in the file's place can be neither read nor locked, but may be put aside for a
-// new file: a FIFO, a device, a loop of links, a file this user may not read. Without a
-// descriptor there is no lock to take first.
-bool beiseite_stellbar(const Dateisperre& sperre) {
-    const std::error_code& fehler = sperre.fehler();
-    return sperre.schritt() == Schritt::lesen &&
-           (fehler == std::errc::invalid_argument ||
-            fehler == std::errc::too_many_symbolic_link_levels ||
-            fehler == std::errc::permission_denied);
+// Two reads without the lock that agree and lose nothing: no commit in place tore them.
+std::optional<Spielstatistik> ohne_sperre_gelesen(Dateivorgang& datei) {
+    const std::optional<std::string> erst = datei.lesen();
+    const std::optional<std::string> dann = datei.lesen();
+    if (!erst || !dann || *erst != *dann || erst->empty())
+        return std::nullopt;
+    const Dateiinhalt inhalt = statistik_lesen(*erst);
+    if (!inhalt.verlustfrei)
+        return std::nullopt;
+    return inhalt.zaehler;
 }
 
 } // namespace
@@ -48,6 +47,22 @@ Spielstatistik Statistikdatei::anzeige() const {
     return mit_journal(basis_, journal_.zurueckgesetzt && wartet_ ? vor_dem_loeschen_ : journal_);
 }
 
+Statistikdatei::Journal Statistikdatei::ohne(const Journal& jetzt, const Journal& gespeichert) {
+    const Spielstatistik& spaeter = jetzt.partien;
+    const Spielstatistik& frueher = gespeichert.partien;
+    // A "Löschen" since then dropped the games it carried: nothing of it is left to take off.
+    if (jetzt.zurueckgesetzt && (spaeter.gewonnene_partien < frueher.gewonnene_partien ||
+                                 spaeter.verlorene_partien < frueher.verlorene_partien ||
+                                 spaeter.remis_partien < frueher.remis_partien))
+        return jetzt;
+    Journal rest = jetzt;
+    rest.zurueckgesetzt = jetzt.zurueckgesetzt && !gespeichert.zurueckgesetzt;
+    rest.partien.gewonnene_partien -= frueher.gewonnene_partien;
+    rest.partien.verlorene_partien -= frueher.verlorene_partien;
+    rest.partien.remis_partien -= frueher.remis_partien;
+    return rest;
+}
+
 bool Statistikdatei::ausstehend() const {
     return journal_.zurueckgesetzt || journal_.partien != Spielstatistik{} ||
            mit_journal(basis_, journal_) != basis_;
@@ -55,47 +70,6 @@ bool Statistikdatei::ausstehend() const {
 
 bool Statistikdatei::gesichert() const {
     return am_ende_.value_or(basis_im_file_ && !ausstehend());
-}
-
-void Statistikdatei::fehler_melden(Schritt schritt, const std::error_code& fehler) {
-    if (geladen_ || ladebericht_.fehler)
-        return;
-    ladebericht_.schritt = schritt;
-    ladebericht_.fehler = fehler;
-}
-
-bool Statistikdatei::als_kopie_behalten(const std::filesystem::path& ziel,
-                                        const std::string& inhalt) {
-    if (inhalt == aufbewahrt_)
-        return true;
-    std::error_code fehler;
-    const std::filesystem::path unter = als_kopie_aufbewahren(ziel, inhalt, fehler);
-    ladebericht_.unsauber = true;
-    ++berichtnummer_;
-    if (unter.empty()) {
-        ladebericht_.fehler = fehler;
-        ladebericht_.geschuetzt = true;
-        return false;
-    }
-    aufbewahrt_ = inhalt;
-    ladebericht_.aufbewahrt = unter;
-    return true;
-}
-
-bool Statistikdatei::beiseite_stellen(const std::filesystem::path& eintrag,
-                                      const std::error_code& grund) {
-    fehler_melden(Schritt::lesen, grund);
-    std::error_code fehler;
-    const std::filesystem::path unter = verschoben_aufbewahren(eintrag, fehler);
-    ++berichtnummer_;
-    if (unter.empty()) {
-        if (!ladebericht_.fehler)
-            ladebericht_.fehler = fehler;
-        ladebericht_.geschuetzt = true;
-        return false;
-    }
-    ladebericht_.aufbewahrt = unter;
-    return true;
 }
 
 Spielstatistik Statistikdatei::verlustig_gelesen(const Dateiinhalt& gelesen) const {
@@ -112,89 +86,117 @@ Spielstatistik Statistikdatei::verlustig_gelesen(const Dateiinhalt& gelesen) con
     return basis;
 }
 
-std::error_code Statistikdatei::vorgang(std::chrono::milliseconds frist,
-                                        const Entscheidung& entscheiden) {
-    // A second round follows only when the first moved what stood in the file's place
-    // aside: it creates the new file.
-    for (int runde = 0; runde < 2; ++runde) {
-        const Dateisperre sperre(pfad_, runde == 0 ? frist : std::chrono::milliseconds{}, true,
-                                 geladen_ ? std::function<bool()>{} : startabbruch_);
-        if (sperre.belegt())
-            return sperre.fehler();
-        if (sperre.fehler()) {
-            basis_im_file_ = false;
-            if (runde > 0 || !beiseite_stellbar(sperre)) {
-                fehler_melden(sperre.schritt(), sperre.fehler());
-                return sperre.fehler();
-            }
-            if (!beiseite_stellen(pfad_, sperre.fehler()))
-                return sperre.fehler();
-            continue;
-        }
-        if (!std::exchange(aufgeraeumt_, true))
-            verwaiste_dateien_entfernen(sperre.ziel());
-
-        const Gelesen gelesen = sperre.lesen();
-        if (gelesen.fehler) {
-            basis_im_file_ = false;
-            if (runde > 0 || !beiseite_stellen(sperre.ziel(), gelesen.fehler))
-                return gelesen.fehler;
-            continue;
-        }
-        const Dateiinhalt datei = statistik_lesen(gelesen.inhalt);
-        bool neu = true;
-        if (gelesen.inhalt.empty() || gelesen.inhalt == vermischt_) {
-            // Nothing to keep, or this copy's own half-written save: what it saw before counts.
-        } else if (!gelesen.vollstaendig || !datei.verlustfrei) {
-            basis_ = verlustig_gelesen(datei);
-            // Bytes beyond the read limit cannot be copied: the file itself is moved aside.
-            if (!gelesen.vollstaendig) {
-                if (runde > 0 || !beiseite_stellen(sperre.ziel(), {}))
-                    return ladebericht_.fehler;
-                ladebericht_.unsauber = true;
-                continue;
-            }
-            if (!als_kopie_behalten(sperre.ziel(), gelesen.inhalt))
-                return ladebericht_.fehler;
-        } else {
-            basis_ = datei.zaehler;
-            neu = false;
-        }
-        basis_im_file_ = !neu;
-        const std::optional<Spielstatistik> ergebnis = entscheiden(basis_, neu);
-        if (!ergebnis)
-            return {};
-        if (const std::error_code fehler =
-                sperre.schreiben(statistik_text(*ergebnis), gelesen.inhalt)) {
-            // Bytes that are neither the old nor the new ones may still read as counters
-            // holding some of the journal; the next save must not build on them.
-            if (const Gelesen nachher = sperre.lesen(); nachher.inhalt != gelesen.inhalt) {
-                vermischt_ = nachher.inhalt;
-                basis_im_file_ = false;
-            }
-            fehler_melden(Schritt::anlegen, fehler);
-            return fehler;
-        }
-        basis_ = *ergebnis;
-        basis_im_file_ = true;
-        journal_ = {};
-        vermischt_.clear();
-        return {};
-    }
-    return fehler_aus(EAGAIN);
+Dateivorgang::Optionen Statistikdatei::optionen(std::chrono::milliseconds frist) const {
+    return {frist, true, !aufgeraeumt_, groesster_text,
+            geladen_ ? std::function<bool()>{} : startabbruch_};
 }
 
-bool Statistikdatei::ohne_sperre_lesen() {
-    const Dateisperre sperre(pfad_, {}, false);
-    if (!sperre.belegt() || !sperre.nur_ersetzt())
-        return false;
-    const Gelesen gelesen = sperre.lesen();
-    const Dateiinhalt datei = statistik_lesen(gelesen.inhalt);
-    if (gelesen.fehler)
-        return false;
-    basis_ = datei.zaehler;
-    basis_im_file_ = gelesen.vollstaendig && datei.verlustfrei && !gelesen.inhalt.empty();
-    return true;
+void Statistikdatei::berichten(const Ladebericht& bericht) {
+    if (!bericht.etwas_zu_sagen() || bericht == ladebericht_)
+        return;
+    ladebericht_ = bericht;
+    ++berichtnummer_;
+}
+
+Statistikdatei::Ausgang Statistikdatei::vorgang(std::chrono::milliseconds frist,
+                                                const Entscheidung& entscheiden) {
+    Dateivorgang datei(pfad_, optionen(frist));
+    return abwickeln(datei, entscheiden);
+}
+
+Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
+                                                  const Entscheidung& entscheiden) {
+    const Vorgangsergebnis& ergebnis = datei.ergebnis();
+    const auto gescheitert = [&ergebnis] { return Ausgang{ergebnis.fehler, ergebnis.schritt}; };
+    if (ergebnis.belegt() || ergebnis.fehler == std::errc::operation_canceled)
+        return gescheitert();
+    aufgeraeumt_ = aufgeraeumt_ || datei.gesperrt();
+    std::optional<std::string> gelesen;
+    if (datei.gesperrt())
+        gelesen = datei.lesen();
+
+    // What was moved aside, kept, refused or could not be read, for the player.
+    Ladebericht bericht;
+    bericht.im_lauf = geladen_;
+    const auto bericht_abschliessen = [&] {
+        bericht.aufbewahrt = ergebnis.aufbewahrt;
+        bericht.beiseite_grund = ergebnis.beiseite_grund;
+        bericht.verweigert = ergebnis.verweigert;
+        bericht.unsauber = bericht.unsauber || ergebnis.beiseite_grund == std::errc::file_too_large;
+        if (ergebnis.schritt == Schritt::aufbewahren && ergebnis.fehler) {
+            bericht.geschuetzt = true;
+            bericht.fehler = bericht.unsauber ? ergebnis.fehler : ergebnis.beiseite_grund;
+        } else if (ergebnis.beiseite_grund && !bericht.unsauber) {
+            bericht.fehler = ergebnis.beiseite_grund;
+        } else if (ergebnis.fehler && (!geladen_ || ergebnis.verweigert)) {
+            bericht.schritt = ergebnis.schritt;
+            bericht.fehler = ergebnis.fehler;
+        }
+        berichten(bericht);
+    };
+
+    if (!gelesen) {
+        basis_im_file_ = false;
+        // A "Löschen" needs none of the old bytes: where the file can be replaced whole, its
+        // zeros go in all the same.
+        if (!datei.gesperrt() || !geladen_ || !journal_.zurueckgesetzt ||
+            ergebnis.schritt != Schritt::lesen) {
+            bericht_abschliessen();
+            return gescheitert();
+        }
+    }
+
+    const Dateiinhalt inhalt = statistik_lesen(gelesen.value_or(std::string{}));
+    bool neu = true;
+    if (gelesen && ungewiss_ && haelt_geschriebenes(*gelesen, ungewiss_->bytes)) {
+        // The commit whose end could not be read back has landed.
+        journal_ = ohne(journal_, ungewiss_->journal);
+    }
+    if (gelesen)
+        ungewiss_.reset();
+    if (!gelesen || gelesen->empty() || *gelesen == vermischt_) {
+        // Nothing to keep, or this copy's own half-written save: what it saw before counts.
+    } else if (!inhalt.verlustfrei || ergebnis.beiseite_grund == std::errc::file_too_large) {
+        basis_ = verlustig_gelesen(inhalt);
+        bericht.unsauber = true;
+        if (ergebnis.beiseite_grund != std::errc::file_too_large && *gelesen != aufbewahrt_) {
+            if (!datei.kopie_behalten(*gelesen)) {
+                bericht_abschliessen();
+                return gescheitert();
+            }
+            aufbewahrt_ = *gelesen;
+        }
+    } else {
+        basis_ = inhalt.zaehler;
+        neu = false;
+    }
+    basis_im_file_ = !neu;
+    bericht_abschliessen();
+
+    const std::optional<Spielstatistik> entschieden = entscheiden(basis_, neu);
+    if (!entschieden)
+        return {};
+    const std::string text = statistik_text(*entschieden);
+    if (!datei.festschreiben(text)) {
+        const Ausgang fehler = gescheitert();
+        // Bytes that are neither the old nor the new ones may still read as counters
+        // holding some of the journal; the next save must not build on them. Where they
+        // cannot be read back, the next read that finds the new bytes takes them as saved.
+        const std::optional<std::string> nachher = datei.lesen();
+        if (!nachher) {
+            ungewiss_ = Ungewiss{text, journal_};
+            basis_im_file_ = false;
+        } else if (gelesen && *nachher != *gelesen) {
+            vermischt_ = *nachher;
+            basis_im_file_ = false;
+        }
+        return fehler;
+    }
+    basis_ = *entschieden;
+    basis_im_file_ = true;
+    journal_ = {};
+    vermischt_.clear();
+    return {};
 }
 
 std::error_code Statistikdatei::laden() {
@@ -211,19 +213,28 @@ std::error_code Statistikdatei::laden() {
             return std::nullopt;
         return basis;
     };
-    std::error_code fehler = vorgang({}, nur_wo_noetig);
-    // What needs the lock (a leftover to remove, a file to keep aside) waits for a save.
-    if (fehler == std::errc::operation_would_block && ohne_sperre_lesen())
-        fehler = {};
-    if (fehler == std::errc::operation_would_block)
-        fehler = vorgang(startfrist_, nur_wo_noetig);
+    Dateivorgang datei(pfad_, optionen({}));
+    std::error_code fehler = datei.ergebnis().fehler;
+    if (datei.ergebnis().belegt()) {
+        // What needs the lock (a leftover to remove, a file to keep aside) waits for a save.
+        if (const std::optional<Spielstatistik> zaehler = ohne_sperre_gelesen(datei)) {
+            basis_ = *zaehler;
+            basis_im_file_ = true;
+            fehler = {};
+        } else {
+            datei.warten(startfrist_);
+        }
+    }
+    if (!basis_im_file_)
+        fehler = abwickeln(datei, nur_wo_noetig).fehler;
     if (fehler == std::errc::operation_would_block) {
         // Told as it is; the first save that gets the lock builds on what the file then holds.
         ladebericht_ = {};
         ladebericht_.schritt = Schritt::sperren;
         ladebericht_.fehler = fehler;
         ladebericht_.gewartet = startfrist_;
-    } else if (fehler && !ladebericht_.fehler) {
+    } else if (fehler == std::errc::operation_canceled) {
+        ladebericht_.schritt = Schritt::sperren;
         ladebericht_.fehler = fehler;
     }
     geladen_ = true;
@@ -259,19 +270,20 @@ void Statistikdatei::loeschen_aufgeben() {
 }
 
 std::error_code Statistikdatei::speichern(std::chrono::milliseconds frist) {
-    const std::error_code fehler = vorgang(
+    const Ausgang ausgang = vorgang(
         frist, [this](const Spielstatistik& basis, bool neu) -> std::optional<Spielstatistik> {
             if (!neu && !ausstehend())
                 return std::nullopt;
             return mit_journal(basis, journal_);
         });
-    gespeichert(fehler);
-    return fehler;
+    gespeichert(ausgang);
+    return ausgang.fehler;
 }
 
-void Statistikdatei::gespeichert(const std::error_code& fehler) {
-    wartet_ = fehler == std::errc::operation_would_block;
-    speicherfehler_ = wartet_ ? std::error_code{} : fehler;
+void Statistikdatei::gespeichert(const Ausgang& ausgang) {
+    wartet_ = ausgang.fehler == std::errc::operation_would_block;
+    speicherfehler_ = wartet_ ? std::error_code{} : ausgang.fehler;
+    speicherschritt_ = ausgang.schritt;
     zaehler_ = anzeige();
 }
 
@@ -280,11 +292,11 @@ void Statistikdatei::auffrischen() {
 }
 
 bool Statistikdatei::beenden(std::chrono::milliseconds frist) {
-    const std::error_code fehler =
+    const Ausgang ausgang =
         vorgang(frist, [this](const Spielstatistik& basis, bool) -> std::optional<Spielstatistik> {
             return mit_journal(basis, journal_);
         });
-    gespeichert(fehler);
+    gespeichert(ausgang);
     am_ende_ = basis_im_file_ && !ausstehend();
     return *am_ende_;
 }

@@ -1,15 +1,16 @@
-// The one owner of the statistics file: its path, loading, saving, the clean-up of what an
-// interrupted save left, and the last errors. The game tells it what happened (a game
-// counted, the counters cleared, the total shown as the sum); it keeps those events in a
-// journal until a save has put them into the file. Every operation is one transaction
-// (vorgang()): it takes the file's lock, reads what the file holds now, decides from that and
-// the journal what the file is to hold, and writes it. So several copies of the game in one
-// folder lose no game and count none twice, and an edit of the file made while the game
-// runs is taken like one made before the start.
+// The statistics file above its transactions: the journal of this copy's games and the
+// decision what the file is to hold. The game tells it what happened (a game counted, the
+// counters cleared, the total shown as the sum); it keeps those events in a journal until a
+// commit has put them into the file. Every operation (start, save, refresh, end) is one
+// file transaction (Dateivorgang): under the file's lock it reads what the file holds now,
+// decides from that and the journal, and commits. So several copies of the game in one folder
+// lose no game and count none twice, and an edit of the file made while the game runs is
+// taken like one made before the start. A read that fails is an error like a write that
+// fails, never a damaged file: nothing is kept aside or written, and the journal waits.
 #pragma once
 
 #include "core/statistikbuch.h"
-#include "dateischritt.h"
+#include "dateivorgang.h"
 
 #include <chrono>
 #include <filesystem>
@@ -18,18 +19,21 @@
 #include <string>
 
 struct Dateiinhalt;
-class Dateisperre;
 
 // What the start (or a later save) found in the file, for the warning the window shows.
 struct Ladebericht {
-    Schritt schritt = Schritt::lesen;
-    std::error_code fehler;               // why the file could not be read or created
+    Schritt schritt = Schritt::oeffnen;
+    std::error_code fehler{};             // why the file could not be read, created or kept
     bool unsauber = false;                // read, but some of it was lost on the way
-    std::filesystem::path aufbewahrt;     // where the original is kept, or empty
+    std::filesystem::path aufbewahrt{};   // where the original is kept, or empty
+    std::error_code beiseite_grund{};     // why what stood at the name was moved aside
     bool geschuetzt = false;              // it could not be kept, so no save replaces it
+    bool verweigert = false;              // a name in a shared folder that is not followed
+    bool im_lauf = false;                 // found by a save while the game ran
     std::chrono::milliseconds gewartet{}; // how long the start waited for a busy lock
 
     bool etwas_zu_sagen() const { return fehler || !aufbewahrt.empty(); }
+    bool operator==(const Ladebericht&) const = default;
 };
 
 class Statistikdatei final : public Statistikbuch {
@@ -43,7 +47,10 @@ class Statistikdatei final : public Statistikbuch {
     // A missing file (or a link's missing target) is created with four zeros. A file that
     // cannot be read without loss is kept under a free name first (ladebericht() names it)
     // and written anew; one that cannot be kept is never overwritten. A file read without
-    // loss stays as it is, even where it is not in the game's own form.
+    // loss stays as it is, even where it is not in the game's own form. Where another program
+    // holds the lock, the file's counters are taken from two reads without it that agree and
+    // lose nothing; else the start waits for the lock. A read that fails leaves the file as
+    // it is and the counters at 0.
     std::error_code laden() override;
     // Asked while laden() waits for a busy lock: when it says so, the wait ends at once and
     // laden() returns ECANCELED, the file untouched (the program is asked to end).
@@ -92,13 +99,14 @@ class Statistikdatei final : public Statistikbuch {
     // The file's path for the player to read, made absolute when the owner was made: the
     // folder is named even after it was removed.
     const std::filesystem::path& pfad() const { return anzeigepfad_; }
-    std::chrono::milliseconds startfrist() const { return startfrist_; }
     const Ladebericht& ladebericht() const { return ladebericht_; }
     // Grows each time ladebericht() has something new to say: a save also keeps aside a
     // file that was edited while the game ran and lost something on reading.
     int berichtnummer() const { return berichtnummer_; }
     // Why the last save failed; empty after one that worked or one that waits for the lock.
     const std::error_code& speicherfehler() const { return speicherfehler_; }
+    // What that save was doing: reading the file, or writing it.
+    Schritt speicherschritt() const { return speicherschritt_; }
 
   private:
     struct Journal {
@@ -106,30 +114,32 @@ class Statistikdatei final : public Statistikbuch {
         Spielstatistik partien;      // won, lost and drawn since the last save
         bool angleichen = false;     // the total becomes the sum of the other three
     };
+    // `jetzt` less what `gespeichert`, a journal it grew from, already put into the file.
+    static Journal ohne(const Journal& jetzt, const Journal& gespeichert);
     // Given the counters the file holds as this copy builds on them, and whether the file
     // must be written anew (it was missing, empty, or lost something on reading): the
     // counters to write, or none.
     using Entscheidung =
         std::function<std::optional<Spielstatistik>(const Spielstatistik& basis, bool neu)>;
 
-    // The one transaction: takes the lock (waiting up to `frist`), reads the file, lets
-    // `entscheiden` decide and writes what it decided. Returns why it failed, EWOULDBLOCK
-    // for a busy lock.
-    std::error_code vorgang(std::chrono::milliseconds frist, const Entscheidung& entscheiden);
+    // The rest of every operation's transaction once it is open: reads the file, lets
+    // `entscheiden` decide and commits what it decided. Returns why it failed, EWOULDBLOCK
+    // for a busy lock; what it found for the player goes into ladebericht().
+    struct Ausgang {
+        std::error_code fehler;
+        Schritt schritt = Schritt::schreiben;
+    };
+    Ausgang abwickeln(Dateivorgang& datei, const Entscheidung& entscheiden);
+    // A transaction of its own, waiting up to `frist` for the lock.
+    Ausgang vorgang(std::chrono::milliseconds frist, const Entscheidung& entscheiden);
+    Dateivorgang::Optionen optionen(std::chrono::milliseconds frist) const;
     // The counters to build on when the file lost something: at the start what the lenient
     // reader finds, later for each line read with loss the value this copy saw last.
     Spielstatistik verlustig_gelesen(const Dateiinhalt& gelesen) const;
-    // The one read without the lock, where saves only ever replace the file whole, so that
-    // it finds the old bytes or the new ones, never a mix.
-    bool ohne_sperre_lesen();
-    // Keeps the bytes of a file read with loss beside `ziel`, once; false when they cannot be
-    // kept.
-    bool als_kopie_behalten(const std::filesystem::path& ziel, const std::string& inhalt);
-    // Moves the entry at `eintrag` aside; false when it cannot be moved.
-    bool beiseite_stellen(const std::filesystem::path& eintrag, const std::error_code& grund);
-    void fehler_melden(Schritt schritt, const std::error_code& fehler);
+    // A new report for the player, told once: the same twice in a row is not told again.
+    void berichten(const Ladebericht& bericht);
     // After a save's transaction: whether it waits, why it failed, what the windows show.
-    void gespeichert(const std::error_code& fehler);
+    void gespeichert(const Ausgang& ausgang);
     Spielstatistik mit_journal(const Spielstatistik& basis, const Journal& journal) const;
     // What the windows show: a "Löschen" that waits for the lock shows only once it is in
     // the file; one that failed for another reason shows at once and is told.
@@ -147,10 +157,18 @@ class Statistikdatei final : public Statistikbuch {
     Ladebericht ladebericht_;
     int berichtnummer_ = 0;
     std::error_code speicherfehler_;
+    Schritt speicherschritt_ = Schritt::schreiben;
     bool wartet_ = false;
     bool geladen_ = false;        // the start's transaction is over
     bool aufgeraeumt_ = false;    // the leftovers of interrupted saves are removed
     std::optional<bool> am_ende_; // what the end's save left in the file
     std::string aufbewahrt_;      // the bytes kept last, so they are not kept twice
     std::string vermischt_;       // what a failed save in place left in the file, if anything
+    // A commit whose end could not be read back: its bytes and the journal it carried. The
+    // next read that finds these bytes takes that journal as saved.
+    struct Ungewiss {
+        std::string bytes;
+        Journal journal;
+    };
+    std::optional<Ungewiss> ungewiss_;
 };

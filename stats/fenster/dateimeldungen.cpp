@@ -82,23 +82,46 @@ QString grund(const std::error_code& fehler) {
 QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& bericht) {
     const QString ort = ortstext(datei);
     const QString aufbewahrt = aufbewahrt_text(datei, bericht.aufbewahrt);
+    // A start that finds nothing to read counts from 0; a save during the run counts on from
+    // what this copy saw last.
+    const QString weiter =
+        bericht.im_lauf ? QStringLiteral("gezählt wird mit den zuletzt gelesenen Zahlen weiter")
+                        : QStringLiteral("die Zählung beginnt bei 0");
+    if (bericht.verweigert)
+        return QStringLiteral("Die Statistikdatei %1 ist eine Verknüpfung oder ein zweiter Name, "
+                              "den in diesem Ordner, in dem alle Benutzer schreiben dürfen, ein "
+                              "anderer angelegt haben kann. Dorvak folgt ihr nicht und ändert "
+                              "nichts daran; %2, neue Spiele werden nicht gespeichert.")
+            .arg(ort, weiter);
     if (bericht.unsauber) {
+        const bool zu_gross = bericht.beiseite_grund == std::errc::file_too_large;
         const QString anfang =
-            QStringLiteral(
-                "Die Statistikdatei %1 war nicht so geschrieben, wie Dorvak sie schreibt")
-                .arg(ort);
-        if (!bericht.geschuetzt)
-            return anfang + QStringLiteral(". Das Original bleibt als „%1“ erhalten; gezählt wird "
-                                           "mit den daraus gelesenen Zahlen weiter.")
-                                .arg(aufbewahrt);
-        return anfang + QStringLiteral(", und sie lässt sich nicht aufbewahren: %1. Sie wird "
-                                       "nicht überschrieben, neue Spiele werden nicht gespeichert.")
-                            .arg(grund(bericht.fehler));
+            zu_gross
+                ? QStringLiteral("Die Statistikdatei %1 ist zu groß für Dorvaks Zähler").arg(ort)
+                : QStringLiteral("Die Statistikdatei %1 war nicht so geschrieben, wie Dorvak "
+                                 "sie schreibt")
+                      .arg(ort);
+        if (bericht.geschuetzt)
+            return anfang +
+                   QStringLiteral(", und sie lässt sich nicht aufbewahren: %1. Sie wird nicht "
+                                  "überschrieben, neue Spiele werden nicht gespeichert.")
+                       .arg(grund(bericht.fehler));
+        // What was really counted: every line read exactly; at the start a line that was no
+        // number gives 0, during the run it keeps the value this copy saw last.
+        const QString gezaehlt =
+            zu_gross ? QStringLiteral("gezählt wird mit den Zahlen aus ihren ersten Zeilen weiter")
+            : bericht.im_lauf
+                ? QStringLiteral("gezählt wird mit den daraus gelesenen Zahlen weiter, wo eine "
+                                 "Zeile keine Zahl war, mit der zuletzt gelesenen")
+                : QStringLiteral("gezählt wird mit den daraus gelesenen Zahlen weiter");
+        return anfang + QStringLiteral(". Das Original bleibt als „%1“ erhalten; %2.")
+                            .arg(aufbewahrt, gezaehlt);
     }
     if (bericht.schritt == Schritt::sperren)
         return QStringLiteral("Die Statistikdatei %1 ist seit %2 Sekunden von einem anderen "
-                              "Programm gesperrt. Gespeichert wird, sobald sie frei ist, zu den "
-                              "Zahlen, die sie dann enthält.")
+                              "Programm gesperrt. Bis sie frei ist, zählt Dorvak nur die Spiele "
+                              "dieses Laufs; dann werden sie zu den Zahlen gespeichert, die sie "
+                              "enthält, und mit ihnen angezeigt.")
             .arg(ort, QString::number(
                           std::chrono::ceil<std::chrono::seconds>(bericht.gewartet).count()));
     if (bericht.schritt == Schritt::anlegen)
@@ -108,15 +131,27 @@ QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& b
     const QString anfang = QStringLiteral("Die Statistikdatei %1 konnte nicht gelesen werden: %2.")
                                .arg(ort, grund(bericht.fehler));
     if (!bericht.aufbewahrt.empty())
-        return anfang + QStringLiteral(" Sie bleibt als „%1“ erhalten; die Zählung beginnt bei 0.")
-                            .arg(aufbewahrt);
+        return anfang +
+               QStringLiteral(" Sie bleibt als „%1“ erhalten; %2.").arg(aufbewahrt, weiter);
     if (bericht.geschuetzt)
-        return anfang + QStringLiteral(" Sie wird nicht überschrieben; die Zählung beginnt bei 0, "
-                                       "neue Spiele werden nicht gespeichert.");
+        return anfang + QStringLiteral(" Sie wird nicht überschrieben; %1, neue Spiele werden "
+                                       "nicht gespeichert.")
+                            .arg(weiter);
+    // A disk that failed to read may read again: nothing of the file was touched.
+    if (bericht.fehler == std::errc::io_error)
+        return anfang + QStringLiteral(" Sie bleibt unverändert; die Zählung beginnt bei 0, und "
+                                       "gespeichert wird, sobald sie sich wieder lesen lässt, zu "
+                                       "den Zahlen, die sie dann enthält.");
     return anfang + QStringLiteral(" Die Zählung beginnt bei 0.");
 }
 
-QString speicherfehler_text(const std::filesystem::path& datei, const std::error_code& fehler) {
+QString speicherfehler_text(const std::filesystem::path& datei, const std::error_code& fehler,
+                            Schritt schritt) {
+    if (schritt == Schritt::lesen)
+        return QStringLiteral("Die Statistikdatei %1 konnte nicht gelesen werden: %2. Sie bleibt "
+                              "unverändert; die Spiele dieses Laufs, die noch nicht darin stehen, "
+                              "sind nicht gespeichert.")
+            .arg(ortstext(datei), grund(fehler));
     return QStringLiteral("Die Statistik konnte nicht in der Datei %1 gespeichert werden: %2.")
         .arg(ortstext(datei), grund(fehler));
 }

@@ -11,4 +11,7 @@
 
 // The warning after the start, when ladebericht.etwas_zu_sagen().
 QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& bericht);
-QString speicherfehler_text(const std::filesystem::path& datei, const std::error_code& fehler);
+// Why a save failed; `schritt` tells a file that could not be read from one that could not
+// be written.
+QString speicherfehler_text(const std::filesystem::path& datei, const std::error_code& fehler,
+                            Schritt schritt = Schritt::schreiben);

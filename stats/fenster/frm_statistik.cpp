@@ -331,9 +331,10 @@ void frm_Statistik::done(int ergebnis) {
 // Opened without a nested event loop, so the window may be closed or deleted from outside
 // while the message shows; the box then goes with it.
 void frm_Statistik::speicherfehler_melden(const std::error_code& fehler) {
-    auto* meldung =
-        new QMessageBox(QMessageBox::Warning, windowTitle(),
-                        speicherfehler_text(statistik_.pfad(), fehler), QMessageBox::Ok, this);
+    auto* meldung = new QMessageBox(
+        QMessageBox::Warning, windowTitle(),
+        speicherfehler_text(statistik_.pfad(), fehler, statistik_.speicherschritt()),
+        QMessageBox::Ok, this);
     meldung->setAttribute(Qt::WA_DeleteOnClose);
     meldung->open();
 }

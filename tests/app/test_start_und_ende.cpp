@@ -349,6 +349,9 @@ void TestStartUndEnde::feindliche_dateien() {
     for (const std::filesystem::path& eintrag : angelegt.eintraege)
         eigene << QString::fromStdString(eintrag.filename().string());
     const QByteArray vorher = dateistand(pfad);
+    // A file beyond what the game reads is named as too large, never as unreadable.
+    const bool zu_gross =
+        QFileInfo(pfad).isFile() && QFileInfo(pfad).size() > static_cast<qint64>(hoechstens_lesen);
     const QString alt = dateiname + QStringLiteral(".alt");
     if (aufbewahrt)
         eigene << alt;
@@ -374,6 +377,11 @@ void TestStartUndEnde::feindliche_dateien() {
     const QString erste_meldung =
         meldung == QLatin1String("lesen")
             ? QStringLiteral("MELDUNG 1 Die Statistikdatei %1 konnte nicht gelesen werden: ")
+                  .arg(ort)
+        : zu_gross
+            ? QStringLiteral("MELDUNG 1 Die Statistikdatei %1 ist zu groß für Dorvaks Zähler. Das "
+                             "Original bleibt als „Dorvak_.dat.alt“ erhalten; gezählt wird mit "
+                             "den Zahlen aus ihren ersten Zeilen weiter.")
                   .arg(ort)
             : QStringLiteral("MELDUNG 1 Die Statistikdatei %1 war nicht so geschrieben, wie Dorvak "
                              "sie schreibt. Das Original bleibt als „Dorvak_.dat.alt“ erhalten")

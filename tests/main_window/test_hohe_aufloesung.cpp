@@ -6,7 +6,7 @@
 #include "fensterbasis/twips.h"
 #include "info_pages/infoseiten.h"
 #include "main_window/zeichenflaeche.h"
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikformat.h"
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/statistikanzeige.h"
 #include "tests/stuetze/dateischreiber.h"

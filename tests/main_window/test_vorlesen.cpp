@@ -6,7 +6,7 @@
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/spieltisch.h"
 
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikformat.h"
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/statistikanzeige.h"
 #include "tests/stuetze/dateischreiber.h"

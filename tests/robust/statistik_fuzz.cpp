@@ -1,7 +1,7 @@
 // The fuzz entry for the statistics file reader, shared by the libFuzzer target and the
 // corpus replay: any bytes must read without a crash, and what the reader made of them
 // must survive a save and a fresh read unchanged.
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikformat.h"
 
 #include <cstddef>
 #include <cstdint>

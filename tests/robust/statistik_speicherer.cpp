@@ -3,7 +3,7 @@
 // process the tests interrupt or starve. "an_ort" makes every temporary file fail as in a
 // folder that refuses new files, so each save rewrites the file in place.
 #include "speicherstaende.h"
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikformat.h"
 #include "stoerung.h"
 #include "tests/stuetze/dateischreiber.h"
 

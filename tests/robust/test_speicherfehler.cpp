@@ -7,7 +7,7 @@
 #include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/testdateien.h"
 
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikformat.h"
 #include "tests/stuetze/dateischreiber.h"
 
 #include <QDir>

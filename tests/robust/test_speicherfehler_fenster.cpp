@@ -9,7 +9,7 @@
 #include "tests/stuetze/spieltisch.h"
 #include "tests/stuetze/testdateien.h"
 
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/statistikformat.h"
 #include "stats/fenster/frm_statistik.h"
 
 #include <QAction>

@@ -5,7 +5,8 @@
 // content to the old length after a kill between writing and cutting it: it still reads
 // without loss as exactly the old or the new counters, never with a tail of old digits.
 #include "speicherstaende.h"
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/dateivorgang.h"
+#include "stats/datei/statistikformat.h"
 #include "tests/stuetze/dateischreiber.h"
 #include "tests/stuetze/testdateien.h"
 
@@ -182,7 +183,7 @@ void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei() {
     QVERIFY2(an_ort ? verwaist.isEmpty() : !verwaist.isEmpty(),
              "kein Abbruch traf eine Speicherung mittendrin");
 
-    verwaiste_dateien_entfernen(pfad.toStdString());
+    verwaiste_dateien_entfernen(pfad.toStdString(), groesster_text);
     QCOMPARE(eintraege(verzeichnis.path()), QStringList{"Dorvak_.dat"});
 }
 

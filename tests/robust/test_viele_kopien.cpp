@@ -5,8 +5,8 @@
 // after it are told apart by their totals: before it they must run P + 1, P + 2, … without
 // a gap or a repeat, after it 1, 2, …, and the file must end with exactly the games saved
 // after the "Löschen". A lost or doubled increment breaks one of the runs.
-#include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
+#include "stats/datei/statistikformat.h"
 #include "tests/stuetze/dateischreiber.h"
 #include "tests/stuetze/rohr.h"
 

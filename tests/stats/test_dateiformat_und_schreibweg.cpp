@@ -6,8 +6,8 @@
 #include "tests/stuetze/testdateien.h"
 #include "tests/stuetze/zaehlerausgabe.h"
 
-#include "stats/datei/dateisperre.h"
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/dateivorgang.h"
+#include "stats/datei/statistikformat.h"
 #include "tests/stuetze/dateischreiber.h"
 
 #include <QFile>
@@ -341,7 +341,7 @@ void TestStatistikDatei::verwaiste_dateien() {
         ::lchown(QFile::encodeName(kandidat).constData(), ::geteuid() == 0 ? 65534 : 0, -1) != 0)
         QSKIP("die Datei kann hier keinem anderen Benutzer gegeben werden");
 
-    verwaiste_dateien_entfernen(als_pfad(verzeichnis.filePath("Dorvak_.dat")));
+    verwaiste_dateien_entfernen(als_pfad(verzeichnis.filePath("Dorvak_.dat")), groesster_text);
 
     QCOMPARE(!QFileInfo(kandidat).exists() && !QFileInfo(kandidat).isSymLink(), entfernt);
     QCOMPARE(inhalt_von(ziel), QByteArray("ziel"));

@@ -21,44 +21,77 @@ void TestDateimeldungen::ladefehler_data() {
     QTest::addColumn<QString>("erwartet"); // after „Dorvak_.dat“ im Ordner „<folder>“
 
     const auto fehler = [](std::errc e) { return std::make_error_code(e); };
+    const auto zu_gross = fehler(std::errc::file_too_large);
     QTest::newRow("nicht anlegbar")
-        << Ladebericht{Schritt::anlegen, fehler(std::errc::permission_denied), false, {}, false}
+        << Ladebericht{.schritt = Schritt::anlegen, .fehler = fehler(std::errc::permission_denied)}
         << " konnte nicht angelegt werden: Keine Berechtigung. Die Zählung beginnt bei 0.";
-    QTest::newRow("nicht lesbar, aufbewahrt")
-        << Ladebericht{Schritt::lesen, fehler(std::errc::io_error), false, "Dorvak_.dat.alt", false}
-        << " konnte nicht gelesen werden: Ein-/Ausgabefehler. Sie bleibt als „Dorvak_.dat.alt“ "
-           "erhalten; die Zählung beginnt bei 0.";
+    QTest::newRow("keine Datei, aufbewahrt")
+        << Ladebericht{.fehler = fehler(std::errc::invalid_argument),
+                       .aufbewahrt = "Dorvak_.dat.alt",
+                       .beiseite_grund = fehler(std::errc::invalid_argument)}
+        << " konnte nicht gelesen werden: Sie ist keine gewöhnliche Datei. Sie bleibt als "
+           "„Dorvak_.dat.alt“ erhalten; die Zählung beginnt bei 0.";
+    QTest::newRow("keine Datei, im Lauf aufbewahrt")
+        << Ladebericht{.fehler = fehler(std::errc::invalid_argument),
+                       .aufbewahrt = "Dorvak_.dat.alt",
+                       .beiseite_grund = fehler(std::errc::invalid_argument),
+                       .im_lauf = true}
+        << " konnte nicht gelesen werden: Sie ist keine gewöhnliche Datei. Sie bleibt als "
+           "„Dorvak_.dat.alt“ erhalten; gezählt wird mit den zuletzt gelesenen Zahlen weiter.";
     QTest::newRow("nicht lesbar, nicht aufzubewahren")
-        << Ladebericht{Schritt::lesen, fehler(std::errc::permission_denied), false, {}, true}
+        << Ladebericht{.fehler = fehler(std::errc::permission_denied), .geschuetzt = true}
         << " konnte nicht gelesen werden: Keine Berechtigung. Sie wird nicht überschrieben; die "
            "Zählung beginnt bei 0, neue Spiele werden nicht gespeichert.";
+    // A failing disk is no damaged file: nothing is kept aside, nothing overwritten.
+    QTest::newRow("Lesefehler")
+        << Ladebericht{.fehler = fehler(std::errc::io_error)}
+        << " konnte nicht gelesen werden: Ein-/Ausgabefehler. Sie bleibt unverändert; die "
+           "Zählung beginnt bei 0, und gespeichert wird, sobald sie sich wieder lesen lässt, zu "
+           "den Zahlen, die sie dann enthält.";
     QTest::newRow("Verzeichnis")
-        << Ladebericht{Schritt::lesen, fehler(std::errc::is_a_directory), false, {}, false}
+        << Ladebericht{.fehler = fehler(std::errc::is_a_directory)}
         << " konnte nicht gelesen werden: An ihrer Stelle steht ein Verzeichnis. Die Zählung "
            "beginnt bei 0.";
     QTest::newRow("gesperrt")
-        << Ladebericht{Schritt::sperren,
-                       fehler(std::errc::operation_would_block),
-                       false,
-                       {},
-                       false,
-                       std::chrono::seconds{10}}
-        << " ist seit 10 Sekunden von einem anderen Programm gesperrt. Gespeichert wird, sobald "
-           "sie frei ist, zu den Zahlen, die sie dann enthält.";
+        << Ladebericht{.schritt = Schritt::sperren,
+                       .fehler = fehler(std::errc::operation_would_block),
+                       .gewartet = std::chrono::seconds{10}}
+        << " ist seit 10 Sekunden von einem anderen Programm gesperrt. Bis sie frei ist, zählt "
+           "Dorvak nur die Spiele dieses Laufs; dann werden sie zu den Zahlen gespeichert, die "
+           "sie enthält, und mit ihnen angezeigt.";
     QTest::newRow("unsauber, aufbewahrt")
-        << Ladebericht{Schritt::lesen, {}, true, "Dorvak_.dat.alt-2", false}
+        << Ladebericht{.unsauber = true, .aufbewahrt = "Dorvak_.dat.alt-2"}
         << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "
            "„Dorvak_.dat.alt-2“ erhalten; gezählt wird mit den daraus gelesenen Zahlen weiter.";
+    QTest::newRow("unsauber, im Lauf aufbewahrt")
+        << Ladebericht{.unsauber = true, .aufbewahrt = "Dorvak_.dat.alt", .im_lauf = true}
+        << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "
+           "„Dorvak_.dat.alt“ erhalten; gezählt wird mit den daraus gelesenen Zahlen weiter, wo "
+           "eine Zeile keine Zahl war, mit der zuletzt gelesenen.";
     QTest::newRow("unsauber, neben dem Ziel einer Verknüpfung aufbewahrt")
-        << Ladebericht{Schritt::lesen, {}, true, "/anderswo/gross.dat.alt", false}
+        << Ladebericht{.unsauber = true, .aufbewahrt = "/anderswo/gross.dat.alt"}
         << " war nicht so geschrieben, wie Dorvak sie schreibt. Das Original bleibt als "
            "„/anderswo/gross.dat.alt“ erhalten; gezählt wird mit den daraus gelesenen Zahlen "
            "weiter.";
     QTest::newRow("unsauber, nicht aufzubewahren")
-        << Ladebericht{Schritt::lesen, fehler(std::errc::read_only_file_system), true, {}, true}
+        << Ladebericht{.fehler = fehler(std::errc::read_only_file_system),
+                       .unsauber = true,
+                       .geschuetzt = true}
         << " war nicht so geschrieben, wie Dorvak sie schreibt, und sie lässt sich nicht "
            "aufbewahren: Das Dateisystem ist nur lesbar. Sie wird nicht überschrieben, neue "
            "Spiele werden nicht gespeichert.";
+    QTest::newRow("zu groß, aufbewahrt")
+        << Ladebericht{.unsauber = true,
+                       .aufbewahrt = "Dorvak_.dat.alt",
+                       .beiseite_grund = zu_gross}
+        << " ist zu groß für Dorvaks Zähler. Das Original bleibt als „Dorvak_.dat.alt“ "
+           "erhalten; gezählt wird mit den Zahlen aus ihren ersten Zeilen weiter.";
+    QTest::newRow("Verknüpfung eines anderen")
+        << Ladebericht{.fehler = fehler(std::errc::permission_denied), .verweigert = true}
+        << " ist eine Verknüpfung oder ein zweiter Name, den in diesem Ordner, in dem alle "
+           "Benutzer schreiben dürfen, ein anderer angelegt haben kann. Dorvak folgt ihr nicht "
+           "und ändert nichts daran; die Zählung beginnt bei 0, neue Spiele werden nicht "
+           "gespeichert.";
 }
 
 void TestDateimeldungen::ladefehler() {
@@ -73,11 +106,17 @@ void TestDateimeldungen::ladefehler() {
 }
 
 void TestDateimeldungen::speicherfehler() {
-    QCOMPARE(speicherfehler_text("/home/spieler/spiele/../Dorvak_.dat",
-                                 std::make_error_code(std::errc::no_space_on_device)),
+    const std::filesystem::path datei = "/home/spieler/spiele/../Dorvak_.dat";
+    QCOMPARE(speicherfehler_text(datei, std::make_error_code(std::errc::no_space_on_device)),
              QStringLiteral("Die Statistik konnte nicht in der Datei „Dorvak_.dat“ im Ordner "
                             "„/home/spieler“ gespeichert werden: Auf dem Datenträger ist kein "
                             "Platz mehr frei."));
+    // A read that failed is told as such, never as a write.
+    QCOMPARE(speicherfehler_text(datei, std::make_error_code(std::errc::io_error), Schritt::lesen),
+             QStringLiteral("Die Statistikdatei „Dorvak_.dat“ im Ordner „/home/spieler“ konnte "
+                            "nicht gelesen werden: Ein-/Ausgabefehler. Sie bleibt unverändert; "
+                            "die Spiele dieses Laufs, die noch nicht darin stehen, sind nicht "
+                            "gespeichert."));
 }
 
 QTEST_GUILESS_MAIN(TestDateimeldungen)

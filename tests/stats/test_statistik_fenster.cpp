@@ -4,8 +4,8 @@
 #include "tests/stuetze/modal.h"
 #include "tests/stuetze/testdateien.h"
 
-#include "stats/datei/dateizugriff.h"
 #include "stats/datei/statistikdatei.h"
+#include "stats/datei/statistikformat.h"
 #include "stats/fenster/frm_statistik.h"
 #include "stats/fenster/nachspeicherung.h"
 #include "stats/fenster/statistikanzeige.h"

@@ -7,6 +7,7 @@
 #include "stoerung.h"
 #include "tests/stuetze/dateieintrag.h"
 #include "tests/stuetze/dateifaelle.h"
+#include "tests/stuetze/dateischreiber.h"
 #include "tests/stuetze/fremde_sperre.h"
 #include "tests/stuetze/testdateien.h"
 #include "tests/stuetze/zaehlerausgabe.h"
@@ -69,7 +70,9 @@ class TestStatistikdatei : public QObject {
     void dateifall_beim_start();
     void unsaubere_datei_wird_aufbewahrt_data();
     void unsaubere_datei_wird_aufbewahrt();
-    void lesefehler_wird_aufbewahrt();
+    void lesefehler_laesst_die_datei_stehen();
+    void lesefehler_im_lauf_data();
+    void lesefehler_im_lauf();
     void gescheitertes_speichern_behaelt_das_journal_data();
     void gescheitertes_speichern_behaelt_das_journal();
     void belegte_sperre_haengt_nicht_data();
@@ -272,8 +275,9 @@ void TestStatistikdatei::unsaubere_datei_wird_aufbewahrt() {
              QStringList({"Dorvak_.dat", "Dorvak_.dat.alt", "Dorvak_.dat.alt-2"}));
 }
 
-// A read error at the start: nothing of the file can be used, but it is kept whole.
-void TestStatistikdatei::lesefehler_wird_aufbewahrt() {
+// A read error at the start is no damaged file: nothing is kept aside and nothing written,
+// the count starts at 0 in memory, and the first save that reads the file builds on it.
+void TestStatistikdatei::lesefehler_laesst_die_datei_stehen() {
     const QByteArray alt = "1000\r\n20\r\n3\r\n1023\r\n";
     QVERIFY(datei_anlegen(pfad(), alt));
     Statistikdatei statistik(datei());
@@ -283,14 +287,71 @@ void TestStatistikdatei::lesefehler_wird_aufbewahrt() {
     }
     const Ladebericht& bericht = statistik.ladebericht();
     QCOMPARE(bericht.schritt, Schritt::lesen);
-    QCOMPARE(QString::fromStdString(bericht.aufbewahrt.string()), pfad() + ".alt");
+    QVERIFY(bericht.aufbewahrt.empty());
     QCOMPARE(statistik.zaehler(), Spielstatistik{});
-    QCOMPARE(inhalt_von(pfad() + ".alt"), alt);
-    QCOMPARE(inhalt_von(pfad()), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+    QCOMPARE(inhalt_von(pfad()), alt);
+    QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
 
     statistik.partie_zaehlen(Ergebnis::gewonnen);
-    QCOMPARE(inhalt_von(pfad()), QByteArray("1\r\n0\r\n0\r\n1\r\n"));
-    QCOMPARE(inhalt_von(pfad() + ".alt"), alt);
+    QVERIFY(!statistik.speicherfehler());
+    QCOMPARE(inhalt_von(pfad()), QByteArray("1001\r\n20\r\n3\r\n1024\r\n"));
+    QCOMPARE(statistik.zaehler(), (Spielstatistik{1001, 20, 3, 1024}));
+    QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+}
+
+// A read error during the run fails the save like a write error: the journal waits for the
+// next transaction that reads the file whole, and another copy's games stay in the file.
+// „Löschen“ needs no old bytes where the file is replaced whole; in place it waits.
+void TestStatistikdatei::lesefehler_im_lauf_data() {
+    QTest::addColumn<bool>("zwei_namen");
+    QTest::addColumn<bool>("loeschen");
+    QTest::addColumn<QByteArray>("waehrenddessen"); // the file while the read fails
+    QTest::addColumn<QByteArray>("danach");         // after the next save that reads
+
+    const QByteArray dreizehn = "13\r\n0\r\n0\r\n13\r\n";
+    QTest::newRow("Spiel, ersetzt")
+        << false << false << dreizehn << QByteArray("14\r\n0\r\n0\r\n14\r\n");
+    QTest::newRow("Spiel, an Ort und Stelle")
+        << true << false << dreizehn << QByteArray("14\r\n0\r\n0\r\n14\r\n");
+    QTest::newRow("Löschen, ersetzt") << false << true << QByteArray("0\r\n0\r\n0\r\n0\r\n")
+                                      << QByteArray("1\r\n0\r\n0\r\n1\r\n");
+    QTest::newRow("Löschen, an Ort und Stelle")
+        << true << true << dreizehn << QByteArray("1\r\n0\r\n0\r\n1\r\n");
+}
+
+void TestStatistikdatei::lesefehler_im_lauf() {
+    QFETCH(bool, zwei_namen);
+    QFETCH(bool, loeschen);
+    QFETCH(QByteArray, waehrenddessen);
+    QFETCH(QByteArray, danach);
+    QVERIFY(datei_anlegen(pfad(), "10\r\n0\r\n0\r\n10\r\n"));
+    if (zwei_namen)
+        QCOMPARE(::link(QFile::encodeName(pfad()).constData(),
+                        QFile::encodeName(ordner_->filePath("zweiter Name")).constData()),
+                 0);
+    Statistikdatei statistik(datei());
+    QVERIFY(!statistik.laden());
+    // Another copy saves three games meanwhile.
+    QVERIFY(statistik_schreiben(datei(), {13, 0, 0, 13}));
+    {
+        const StoerungScharf lesen({Aufruf::lesen, EIO, immer});
+        if (loeschen) {
+            const std::error_code fehler = statistik.loeschen();
+            QCOMPARE(static_cast<bool>(fehler), zwei_namen);
+        } else {
+            statistik.partie_zaehlen(Ergebnis::gewonnen);
+            QCOMPARE(statistik.speicherfehler(), std::make_error_code(std::errc::io_error));
+            QCOMPARE(statistik.speicherschritt(), Schritt::lesen);
+        }
+        QCOMPARE(inhalt_von(pfad()), waehrenddessen);
+    }
+    QCOMPARE(eintraege(ordner_->path()).filter(".alt"), QStringList{});
+    if (loeschen)
+        statistik.partie_zaehlen(Ergebnis::gewonnen);
+    else
+        QVERIFY(!statistik.speichern());
+    QVERIFY(!statistik.speicherfehler());
+    QCOMPARE(inhalt_von(pfad()), danach);
 }
 
 void TestStatistikdatei::gescheitertes_speichern_behaelt_das_journal_data() {
@@ -364,8 +425,7 @@ void TestStatistikdatei::belegte_sperre_haengt_nicht_data() {
 
 // A lock held by another program is no error: the save waits in the journal without
 // blocking, the counters show it, and a later save lands it. A start reads the file without
-// the lock where saves only ever replace it whole; else it waits, and says so only when the
-// lock stays busy, while it counts on from zero until a save gets the lock.
+// the lock where two reads agree and lose nothing, a file rewritten in place included.
 void TestStatistikdatei::belegte_sperre_haengt_nicht() {
     QFETCH(bool, zwei_namen);
     QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
@@ -389,15 +449,8 @@ void TestStatistikdatei::belegte_sperre_haengt_nicht() {
         QCOMPARE(inhalt_von(pfad()), QByteArray("3\r\n1\r\n0\r\n4\r\n"));
 
         Statistikdatei spaet(datei(), std::chrono::milliseconds{100});
-        // A file rewritten in place is never read without the lock: it could be half written.
-        if (zwei_namen) {
-            QCOMPARE(spaet.laden(), std::make_error_code(std::errc::operation_would_block));
-            QCOMPARE(spaet.ladebericht().schritt, Schritt::sperren);
-            QCOMPARE(spaet.zaehler(), Spielstatistik{});
-        } else {
-            QVERIFY(!spaet.laden());
-            QCOMPARE(spaet.zaehler(), (Spielstatistik{3, 1, 0, 4}));
-        }
+        QVERIFY(!spaet.laden());
+        QCOMPARE(spaet.zaehler(), (Spielstatistik{3, 1, 0, 4}));
     }
     QVERIFY(!statistik.speichern());
     QVERIFY(!statistik.wartet());

@@ -6,7 +6,8 @@
 #include "tests/stuetze/dateieintrag.h"
 
 #include "core/spielstatistik.h"
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/dateivorgang.h"
+#include "stats/datei/statistikformat.h"
 
 #include <string>
 #include <system_error>

@@ -1,17 +1,15 @@
 #include "dateischreiber.h"
 
-#include "stats/datei/dateisperre.h"
-#include "stats/datei/dateizugriff.h"
+#include "stats/datei/dateivorgang.h"
+#include "stats/datei/statistikformat.h"
 
 Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
                                   const Spielstatistik& statistik,
                                   std::chrono::milliseconds frist) {
-    const Dateisperre sperre(pfad, frist);
-    if (sperre.fehler())
-        return {sperre.fehler()};
-    const Gelesen bisher = sperre.lesen();
-    const bool bekannt = !bisher.fehler && bisher.vollstaendig;
-    return {
-        sperre.schreiben(statistik_text(statistik),
-                         bekannt ? std::optional<std::string_view>(bisher.inhalt) : std::nullopt)};
+    Dateivorgang datei(pfad, {frist, true, false, 0, {}});
+    if (datei.gesperrt()) {
+        datei.lesen(); // the bytes to write back should a rewrite in place fail half way
+        datei.festschreiben(statistik_text(statistik));
+    }
+    return {datei.ergebnis().fehler};
 }

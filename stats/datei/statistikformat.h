@@ -1,16 +1,16 @@
-// The statistics file's format, four counters as four lines of plain decimal text each ended
-// by CR LF, read leniently and bounded; and what lies beside the file while a save runs.
+// The statistics file's format: four counters as four lines of plain decimal text, each
+// ended by CR LF, and the lenient reading of what a player's editor may make of them. Pure
+// functions on bytes; what the bytes lie in is the file transaction's business.
 #pragma once
 
 #include "core/spielstatistik.h"
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-// The most bytes the game reads of the file.
-inline constexpr std::size_t hoechstens_lesen = 64 * 1024;
+// Four lines of a sign, 19 digits and CR LF: no counters' text is longer.
+inline constexpr std::size_t groesster_text = 4 * (1 + 19 + 2);
 
 // The file's bytes for these counters.
 std::string statistik_text(const Spielstatistik& statistik);
@@ -30,13 +30,3 @@ struct Dateiinhalt {
 };
 
 Dateiinhalt statistik_lesen(std::string_view inhalt);
-
-// The mkostemp() pattern of a save's new file beside `datei`: hidden, and with a marker no
-// player's own copy of the file carries by accident.
-std::string temporaeres_muster(const std::filesystem::path& datei);
-
-// Removes the new files an interrupted save can leave beside `datei` (the file itself, not a
-// link to it): regular files with such a name, owned by this user and no larger than four
-// lines can be. Anything else stays. Call it only under the file's lock, so that no other
-// copy's save in progress is taken for a leftover.
-void verwaiste_dateien_entfernen(const std::filesystem::path& datei);

@@ -1,22 +1,13 @@
-#include "dateizugriff.h"
+#include "statistikformat.h"
 
 #include <array>
 #include <charconv>
 #include <limits>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr std::string_view zeilenende = "\r\n";
 constexpr std::string_view bom = "\xEF\xBB\xBF";
-// A temporary file is named "." + the file's name + this + six random characters: hidden,
-// and with a marker no player's own copy of the file carries by accident.
-constexpr std::string_view temporaer_zusatz = ".speichern-";
-constexpr std::size_t zufallszeichen = 6; // the XXXXXX of mkostemp
-// Four lines of a sign, 19 digits and CR LF: no temporary file of a save is larger.
-constexpr off_t groesste_datei = 4 * (1 + 19 + 2);
 
 std::string_view ohne_rand(std::string_view zeile) {
     const auto anfang = zeile.find_first_not_of(" \t");
@@ -82,24 +73,6 @@ std::string_view naechste_zeile(std::string_view& rest, bool& cr_allein) {
     return zeile;
 }
 
-std::filesystem::path verzeichnis_von(const std::filesystem::path& pfad) {
-    const auto verzeichnis = pfad.parent_path();
-    return verzeichnis.empty() ? std::filesystem::path(".") : verzeichnis;
-}
-
-std::string temporaerer_anfang(const std::filesystem::path& pfad) {
-    return "." + pfad.filename().string() + std::string(temporaer_zusatz);
-}
-
-bool ist_temporaerer_name(const std::string& kandidat, const std::string& anfang) {
-    if (kandidat.size() != anfang.size() + zufallszeichen || !kandidat.starts_with(anfang))
-        return false;
-    // The letters mkostemp draws from, spelled out because isalnum follows the locale.
-    constexpr std::string_view zeichen =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    return kandidat.find_first_not_of(zeichen, anfang.size()) == std::string::npos;
-}
-
 } // namespace
 
 std::string statistik_text(const Spielstatistik& statistik) {
@@ -148,29 +121,4 @@ Dateiinhalt statistik_lesen(std::string_view inhalt) {
         gelesen.verlustfrei = gelesen.verlustfrei && leer && !cr_allein && inhalt.empty();
     }
     return gelesen;
-}
-
-std::string temporaeres_muster(const std::filesystem::path& datei) {
-    return (verzeichnis_von(datei) / temporaerer_anfang(datei)).string() + "XXXXXX";
-}
-
-void verwaiste_dateien_entfernen(const std::filesystem::path& pfad) {
-    if (pfad.filename().empty())
-        return;
-    const std::string anfang = temporaerer_anfang(pfad);
-    std::error_code fehler;
-    std::filesystem::directory_iterator eintraege(verzeichnis_von(pfad), fehler);
-    for (const std::filesystem::directory_iterator ende; !fehler && eintraege != ende;
-         eintraege.increment(fehler)) {
-        const auto& eintrag = eintraege->path();
-        struct stat status {};
-        // lstat: a link is never followed, and only small regular files of this user go.
-        if (!ist_temporaerer_name(eintrag.filename().string(), anfang) ||
-            ::lstat(eintrag.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_uid != ::geteuid() || status.st_size > groesste_datei)
-            continue;
-        // unlink removes the entry itself and never a directory, even if the entry was
-        // swapped since the check.
-        ::unlink(eintrag.c_str());
-    }
 }
