@@ -101,6 +101,8 @@ class TestStatistikdatei : public QObject {
     void acl_und_attribute_bleiben();
     void entfernter_ordner_wird_genannt();
     void reste_gehen_sobald_die_sperre_frei_ist();
+    void geteilter_ordner_data();
+    void geteilter_ordner();
 
   private:
     QString pfad() const { return ordner_->filePath("Dorvak_.dat"); }
@@ -1065,6 +1067,77 @@ void TestStatistikdatei::reste_gehen_sobald_die_sperre_frei_ist() {
     statistik.partie_zaehlen(Ergebnis::gewonnen);
     QVERIFY(!statistik.speicherfehler());
     QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+}
+
+void TestStatistikdatei::geteilter_ordner_data() {
+    QTest::addColumn<QString>("art");       // what stands at the name: link, hard link
+    QTest::addColumn<bool>("ziel_da");      // the link's target exists
+    QTest::addColumn<bool>("fremd");        // the link belongs to another user
+    QTest::addColumn<bool>("ordner_fremd"); // the folder belongs to that user
+    QTest::addColumn<bool>("verweigert");
+
+    QTest::newRow("fremde Verknüpfung auf eine Datei des Spielers")
+        << "link" << true << true << false << true;
+    QTest::newRow("fremde Verknüpfung ins Leere") << "link" << false << true << false << true;
+    QTest::newRow("eigene Verknüpfung ins Leere") << "link" << false << false << false << true;
+    QTest::newRow("zweiter Name einer Datei des Spielers")
+        << "hardlink" << true << false << false << true;
+    QTest::newRow("eigene Verknüpfung auf eine Datei") << "link" << true << false << false << false;
+    QTest::newRow("Verknüpfung des Ordnerbesitzers") << "link" << true << true << true << false;
+}
+
+// In a folder where everybody may write and only an entry's owner may remove it (mode 1777,
+// as /tmp), someone else's link or second name is never followed: not to read, not to write,
+// not to create; the games count in memory and the end says they are not saved.
+void TestStatistikdatei::geteilter_ordner() {
+    QFETCH(QString, art);
+    QFETCH(bool, ziel_da);
+    QFETCH(bool, fremd);
+    QFETCH(bool, ordner_fremd);
+    QFETCH(bool, verweigert);
+    if (::geteuid() != 0)
+        QSKIP("needs root to hand a link to another user");
+    constexpr uid_t niemand = 65534;
+    const QString geteilt = ordner_->filePath("geteilt");
+    const QString wichtig = ordner_->filePath("wichtig.txt");
+    const QByteArray inhalt = "Notizen des Spielers\n";
+    QVERIFY(QDir().mkdir(geteilt));
+    QCOMPARE(::chmod(QFile::encodeName(geteilt).constData(), 01777), 0);
+    if (ordner_fremd)
+        QCOMPARE(::chown(QFile::encodeName(geteilt).constData(), niemand, niemand), 0);
+    if (ziel_da)
+        QVERIFY(datei_anlegen(wichtig, inhalt));
+    const QString name = geteilt + "/Dorvak_.dat";
+    const QByteArray ziel = QFile::encodeName(wichtig);
+    const QByteArray eintrag = QFile::encodeName(name);
+    if (art == "link") {
+        QCOMPARE(::symlink(ziel.constData(), eintrag.constData()), 0);
+        if (fremd)
+            QCOMPARE(::lchown(eintrag.constData(), niemand, niemand), 0);
+    } else {
+        QCOMPARE(::link(ziel.constData(), eintrag.constData()), 0);
+    }
+
+    Statistikdatei statistik(name.toStdString());
+    const std::error_code geladen = statistik.laden();
+    statistik.partie_zaehlen(Ergebnis::gewonnen);
+    QCOMPARE(statistik.zaehler().gewonnene_partien, 1);
+    const bool gesichert = statistik.beenden(std::chrono::milliseconds{50});
+    QCOMPARE(QFileInfo(wichtig).exists(), ziel_da || !verweigert);
+    if (verweigert) {
+        QCOMPARE(geladen, std::make_error_code(std::errc::permission_denied));
+        QVERIFY(statistik.ladebericht().verweigert);
+        QVERIFY(!gesichert);
+        if (ziel_da)
+            QCOMPARE(inhalt_von(wichtig), inhalt);
+        QCOMPARE(eintraege(ordner_->path()),
+                 ziel_da ? QStringList({"geteilt", "wichtig.txt"}) : QStringList{"geteilt"});
+        QCOMPARE(eintraege(geteilt), QStringList{"Dorvak_.dat"});
+    } else {
+        QVERIFY(!geladen);
+        QVERIFY(gesichert);
+        QCOMPARE(inhalt_von(wichtig), QByteArray("1\r\n0\r\n0\r\n1\r\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStatistikdatei)
