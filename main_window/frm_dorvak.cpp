@@ -357,17 +357,20 @@ void frm_Dorvak::statistik_zeigen() {
     statistikanzeige_->zeigen(ansage);
 }
 
-// "Gewonnen! Würfelzahlen 40 und 45. Würfel 1: 5, Würfel 2: 9, Würfel 3: 2.", from what the
-// window shows; a result without its mark ("Verloren") ends with a full stop.
+// "Gewonnen! Würfelzahlen 41 und 36. Würfel 1: 5, Würfel 2: 9, Würfel 3: 2.": the numbers
+// and dice of the roll, not the text boxes, which take whatever the player types meanwhile; a
+// result without its mark ("Verloren") ends with a full stop.
 QString frm_Dorvak::wurfansage() const {
     QString ergebnis = elemente_.lbl_gew->text();
     if (!ergebnis.endsWith(u'!'))
         ergebnis += u'.';
+    const Spielzustand& wurf = zustand();
     QStringList wuerfel;
-    for (const QLabel* label : elemente_.lbl_w)
-        wuerfel << wofuer(label) + QStringLiteral(": ") + label->text();
+    for (std::size_t d = 0; d < elemente_.lbl_w.size(); ++d)
+        wuerfel << wofuer(elemente_.lbl_w[d]) + QStringLiteral(": ") +
+                       QString::number(wurf.augen[d]);
     return QStringLiteral("%1 Würfelzahlen %2 und %3. %4.")
-        .arg(ergebnis, elemente_.txt_Wurf_1->text(), elemente_.txt_Wurf_2->text(),
+        .arg(ergebnis, QString::number(wurf.wurf_zahl[0]), QString::number(wurf.wurf_zahl[1]),
              wuerfel.join(QStringLiteral(", ")));
 }
 

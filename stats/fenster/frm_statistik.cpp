@@ -260,9 +260,10 @@ void frm_Statistik::balken_zeichnen() {
 }
 
 // Filled before the window shows, so that a grown label has its place before the first paint.
+// Unless a "Löschen" still waits, it shows without the last wait's words, at its drawn height.
 void frm_Statistik::showEvent(QShowEvent* ereignis) {
     if (!loeschen_wartet_)
-        lbl_warten_->hide();
+        warten(false, {});
     statistik_anzeigen();
     QDialog::showEvent(ereignis);
 }
@@ -293,16 +294,16 @@ void frm_Statistik::warten(bool an, const QString& text) {
     cmd_aufgeben_->setVisible(an);
     lbl_warten_->setText(text);
     lbl_warten_->setVisible(!text.isEmpty());
-    // The whole explanation shows: the label grows downwards, and the window with it.
+    // The whole explanation shows: the label grows downwards, and the window with it for as
+    // long as the label shows; then the window takes its drawn height again.
+    int unten = 0;
     if (!text.isEmpty()) {
         const int noetig = lbl_warten_->heightForWidth(lbl_warten_->width());
         lbl_warten_->resize(lbl_warten_->width(), std::max(qRound(px(480)), noetig));
-        const int unten = lbl_warten_->geometry().bottom() + 1 + qRound(px(60));
-        if (height() < unten) {
-            setMinimumHeight(unten);
-            resize(width(), unten);
-        }
+        unten = lbl_warten_->geometry().bottom() + 1 + qRound(px(60));
     }
+    setMinimumHeight(unten);
+    resize(width(), std::max(qRound(px(3855)), unten));
     loeschen_wartet_ = an;
     if (an)
         nachspeicherung_.anstossen();

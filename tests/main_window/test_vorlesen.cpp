@@ -15,10 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +54,22 @@ void mitschreiben(QAccessibleEvent* ereignis) {
     ansagen.push_back({art, objekt, vorgelesen(objekt, QAccessible::Name),
                        vorgelesen(objekt, QAccessible::Description)});
 }
+
+// Ends every flash at its first look, as UeberspringendeUhr does, and does what a player does
+// while the fields flash at its first look in a roll.
+class TippendeUhr final : public Uhr {
+  public:
+    std::chrono::nanoseconds jetzt() override {
+        if (auto tun = std::exchange(beim_ersten_blick, nullptr))
+            tun();
+        return uhr_.jetzt();
+    }
+
+    std::function<void()> beim_ersten_blick;
+
+  private:
+    UeberspringendeUhr uhr_;
+};
 
 QList<int> bereich(int von, int bis) {
     QList<int> felder;
@@ -85,6 +104,7 @@ class TestVorlesen : public QObject {
     // What was announced for `objekt`: descriptions for a field, names otherwise.
     QStringList ansagen_fuer(QObject* objekt, QAccessible::Event art) const;
 
+    TippendeUhr uhr_; // outlives the window of `tisch_`
     std::unique_ptr<Spieltisch> tisch_;
     QString statistik_beschreibung_;
 };
@@ -98,6 +118,7 @@ void TestVorlesen::initTestCase() {
 
 void TestVorlesen::init() {
     tisch_ = std::make_unique<Spieltisch>();
+    uhr_.beim_ersten_blick = nullptr;
     ansagen.clear();
 }
 
@@ -222,24 +243,36 @@ void TestVorlesen::wurf_mit_dem_statistikfenster_data() {
     QTest::addColumn<int>("q1");
     QTest::addColumn<int>("q2");
     QTest::addColumn<QString>("ergebnis"); // as the screen reader says it
+    QTest::addColumn<QString>("getippt");  // over the first dice number while fields flash
 
-    QTest::newRow("gewonnen") << 10 << 40 << 45 << QStringLiteral("Gewonnen!");
-    QTest::newRow("verloren") << 3 << 5 << 9 << QStringLiteral("Verloren!");
-    QTest::newRow("remis") << 0 << 5 << 9 << QStringLiteral("Remis!");
+    QTest::newRow("gewonnen") << 10 << 40 << 45 << QStringLiteral("Gewonnen!") << QString();
+    QTest::newRow("verloren") << 3 << 5 << 9 << QStringLiteral("Verloren!") << QString();
+    QTest::newRow("remis") << 0 << 5 << 9 << QStringLiteral("Remis!") << QString();
     QTest::newRow("gleich einer Würfelzahl, ohne Ausrufezeichen")
-        << 13 << 13 << 50 << QStringLiteral("Verloren.");
+        << 13 << 13 << 50 << QStringLiteral("Verloren.") << QString();
+    QTest::newRow("eine Zahl in der ersten Würfelzahl getippt")
+        << 10 << 40 << 45 << QStringLiteral("Gewonnen!") << QStringLiteral("99");
 }
 
 // A screen reader speaks the statistics window, which takes the focus when a roll ends, with
-// its description: the result, the two dice numbers and the three dice as the main window
-// shows them. Opened from the menu the window has nothing to announce.
+// its description: the result, the two dice numbers and the three dice of the roll, whatever
+// the player typed into the text boxes meanwhile. Opened from the menu the window has nothing
+// to announce.
 void TestVorlesen::wurf_mit_dem_statistikfenster() {
     QFETCH(int, p);
     QFETCH(int, q1);
     QFETCH(int, q2);
     QFETCH(QString, ergebnis);
-    frm_Dorvak& fenster = tisch_->oeffnen();
+    QFETCH(QString, getippt);
+    frm_Dorvak& fenster = tisch_->oeffnen(uhr_);
+    auto& txt_Wurf_1 = kind<QLineEdit>(fenster, QStringLiteral("txt_Wurf_1"));
+    if (!getippt.isEmpty())
+        uhr_.beim_ersten_blick = [&] {
+            QTest::keySequence(&txt_Wurf_1, QKeySequence::SelectAll);
+            QTest::keyClicks(&txt_Wurf_1, getippt);
+        };
     spielen(p, q1, q2);
+    QCOMPARE(txt_Wurf_1.text(), getippt.isEmpty() ? QString::number(q1) : getippt);
     if (!QAccessible::isActive()) {
         // Without a screen reader nothing is put together.
         QCOMPARE(statistik_beschreibung_, QString());

@@ -524,6 +524,7 @@ void TestStatistikFenster::loeschen_wartet_auf_die_sperre_data() {
 
 // While another program holds the lock, "Löschen" shows no zeros and says that it waits; the
 // zeros come once they are in the file, and giving up (or leaving the window) keeps the counts.
+// The window grows for the explanation only while it waits.
 void TestStatistikFenster::loeschen_wartet_auf_die_sperre() {
     QFETCH(QString, ausgang);
     QFETCH(QString, anzahl);
@@ -535,6 +536,7 @@ void TestStatistikFenster::loeschen_wartet_auf_die_sperre() {
     frm_Statistik f(nachspeicherung(statistik), nullptr);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QSize vorher = f.size();
 
     QTest::mouseClick(knopf(f, "cmd_loeschen"), Qt::LeftButton);
     QCOMPARE(anzahltext(f, 3), QStringLiteral(" 14"));
@@ -582,6 +584,11 @@ void TestStatistikFenster::loeschen_wartet_auf_die_sperre() {
     QVERIFY(!knopf(f, "cmd_aufgeben")->isVisible());
     QVERIFY(!statistik.ausstehend());
     QCOMPARE(inhalt_von(pfad), datei);
+    QCOMPARE(f.size(), vorher);
+    f.close();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.size(), vorher);
 }
 
 void TestStatistikFenster::nachspeichern_data() {
