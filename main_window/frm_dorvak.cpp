@@ -209,7 +209,7 @@ void frm_Dorvak::menues_anlegen() {
     // From the menu the window shows what the file holds now, with the games other copies
     // of the game saved meanwhile.
     befehl(QStringLiteral("S&tatistik"), "mnu_Statistik", [this] {
-        statistik_.auffrischen();
+        nachspeicherung_->auffrischen();
         statistikanzeige_->zeigen();
     });
     befehl(QStringLiteral("&Regeln"), "mnu_Regeln", [this] { regeln_zeigen(this); });

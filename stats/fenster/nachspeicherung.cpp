@@ -17,6 +17,11 @@ void Nachspeicherung::anstossen() {
         zeitgeber_.start();
 }
 
+void Nachspeicherung::auffrischen() {
+    statistik_.auffrischen();
+    anstossen();
+}
+
 void Nachspeicherung::anhalten() {
     zeitgeber_.stop();
 }

@@ -22,6 +22,9 @@ class Nachspeicherung {
     // While the last save waits for the lock, tries again every quarter second until one
     // no longer waits; otherwise does nothing.
     void anstossen();
+    // The counters anew from the file, as the menu's „Statistik“ shows them; a save that
+    // meets the busy lock is tried again like any other.
+    void auffrischen();
     // No more tries (the end saves by itself, waiting for the lock).
     void anhalten();
     bool laeuft() const { return zeitgeber_.isActive(); }

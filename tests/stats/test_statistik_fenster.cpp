@@ -595,12 +595,14 @@ void TestStatistikFenster::nachspeichern_data() {
     QTest::addColumn<bool>("gesperrt");   // another program holds the lock at the game
     QTest::addColumn<QString>("ausgang"); // "frei": the lock is given back; "anhalten"
     QTest::addColumn<QByteArray>("datei");
+    QTest::addColumn<bool>("menue"); // the menu's „Statistik“ refreshes after the game
 
     const QByteArray alt = "7\r\n5\r\n2\r\n14\r\n";
     const QByteArray neu = "8\r\n5\r\n2\r\n15\r\n";
-    QTest::newRow("Sperre frei") << false << "frei" << neu;
-    QTest::newRow("Sperre wird frei") << true << "frei" << neu;
-    QTest::newRow("angehalten") << true << "anhalten" << alt;
+    QTest::newRow("Sperre frei") << false << "frei" << neu << false;
+    QTest::newRow("Sperre wird frei") << true << "frei" << neu << false;
+    QTest::newRow("angehalten") << true << "anhalten" << alt << false;
+    QTest::newRow("aus dem Menü, Sperre wird frei") << true << "frei" << neu << true;
 }
 
 // A save the lock held up is tried again until one no longer waits, and then no more; what
@@ -609,6 +611,7 @@ void TestStatistikFenster::nachspeichern() {
     QFETCH(bool, gesperrt);
     QFETCH(QString, ausgang);
     QFETCH(QByteArray, datei);
+    QFETCH(bool, menue);
     Statistikdatei& statistik = zaehlerstand({7, 5, 2, 14});
     const QString pfad = QString::fromStdString(this->datei().string());
     FremdeSperre andere(pfad);
@@ -620,7 +623,10 @@ void TestStatistikFenster::nachspeichern() {
     wiederholung.nach_jedem_versuch(&kontext, [&] { gesehen.push_back(statistik.wartet()); });
 
     statistik.partie_zaehlen(Ergebnis::gewonnen);
-    wiederholung.anstossen();
+    if (menue)
+        wiederholung.auffrischen();
+    else
+        wiederholung.anstossen();
     QCOMPARE(wiederholung.laeuft(), gesperrt);
 
     if (ausgang == u"frei") {
