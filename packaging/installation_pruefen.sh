@@ -29,13 +29,15 @@ falsch() {
 teile=/usr/share
 for datei in "$teile/applications/$id.desktop" "$teile/metainfo/$id.metainfo.xml" \
     "$teile/icons/hicolor/scalable/apps/$id.svg" "$teile/icons/hicolor/48x48/apps/$id.png" \
-    "$teile/man/man6/dorvak.6.gz" "$teile/doc/dorvak/copyright" "$teile/doc/dorvak/changelog.gz"; do
+    "$teile/man/man6/dorvak.6.gz" "$teile/doc/dorvak/copyright" "$teile/doc/dorvak/changelog.gz" \
+    "$teile/doc/dorvak/STATISTIKDATEI.md.gz"; do
     [ -s "$wurzel$datei" ] || falsch "$datei fehlt oder ist leer"
 done
 
 # gzip -9n: the header (RFC 1952) has no file name (flag bit 3 of byte 3 clear), no time
 # (bytes 4 to 7 zero) and says "maximum compression" (byte 8 is 2).
-for datei in "$teile/man/man6/dorvak.6.gz" "$teile/doc/dorvak/changelog.gz"; do
+for datei in "$teile/man/man6/dorvak.6.gz" "$teile/doc/dorvak/changelog.gz" \
+    "$teile/doc/dorvak/STATISTIKDATEI.md.gz"; do
     [ -s "$wurzel$datei" ] || continue
     gzip -t "$wurzel$datei" || falsch "$datei ist kein gültiges gzip"
     read -r -a kopf < <(od -An -tu1 -N9 "$wurzel$datei")
