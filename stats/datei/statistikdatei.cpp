@@ -92,7 +92,10 @@ Dateivorgang::Optionen Statistikdatei::optionen(std::chrono::milliseconds frist)
 }
 
 void Statistikdatei::berichten(const Ladebericht& bericht) {
-    if (!bericht.etwas_zu_sagen() || bericht == ladebericht_)
+    // The same finding again, from the start or an earlier save, has been told.
+    Ladebericht wie_zuletzt = bericht;
+    wie_zuletzt.im_lauf = ladebericht_.im_lauf;
+    if (!bericht.etwas_zu_sagen() || wie_zuletzt == ladebericht_)
         return;
     ladebericht_ = bericht;
     ++berichtnummer_;

@@ -750,6 +750,15 @@ void TestHauptfenster::waehrend_des_laufs_aufbewahrt_einmal_gemeldet() {
 
     spielen(10, 40, 45);
     QCOMPARE(meldungen.size(), 1);
+
+    // An edit the end's save keeps aside is told before the program ends.
+    const QByteArray am_ende = "3\r\nabc\r\n0\r\n4\r\n";
+    QVERIFY(datei_anlegen(pfad, am_ende));
+    tisch_->fenster->close();
+    QCOMPARE(meldungen.size(), 2);
+    QVERIFY2(meldungen[1].contains(QStringLiteral("„Dorvak_.dat.alt-2“")),
+             qPrintable(meldungen[1]));
+    QCOMPARE(dateiinhalt(tisch_->pfad().string() + ".alt-2"), am_ende);
     QVERIFY2(antwort.bericht().isEmpty(), qPrintable(antwort.bericht()));
 }
 

@@ -103,6 +103,7 @@ class TestStatistikdatei : public QObject {
     void reste_gehen_sobald_die_sperre_frei_ist();
     void geteilter_ordner_data();
     void geteilter_ordner();
+    void gleicher_bericht_einmal();
 
   private:
     QString pfad() const { return ordner_->filePath("Dorvak_.dat"); }
@@ -1138,6 +1139,27 @@ void TestStatistikdatei::geteilter_ordner() {
         QVERIFY(gesichert);
         QCOMPARE(inhalt_von(wichtig), QByteArray("1\r\n0\r\n0\r\n1\r\n"));
     }
+}
+
+// A FIFO that cannot be moved aside (every kept name is taken) makes every save fail alike:
+// it is told once, not after every game.
+void TestStatistikdatei::gleicher_bericht_einmal() {
+    for (int nummer = 1; nummer < 1000; ++nummer)
+        QVERIFY(datei_anlegen(
+            pfad() + (nummer == 1 ? QString(".alt") : QStringLiteral(".alt-%1").arg(nummer)),
+            "älter"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pfad()).constData(), 0600), 0);
+    Statistikdatei statistik(datei());
+    QCOMPARE(statistik.laden(), std::make_error_code(std::errc::invalid_argument));
+    QVERIFY(statistik.ladebericht().geschuetzt);
+    const int erste = statistik.berichtnummer();
+    for (int spiel = 0; spiel < 3; ++spiel) {
+        statistik.partie_zaehlen(Ergebnis::gewonnen);
+        QVERIFY(statistik.speicherfehler());
+    }
+    QCOMPARE(statistik.berichtnummer(), erste);
+    QCOMPARE(statistik.zaehler().gewonnene_partien, 3);
+    QVERIFY(QFileInfo(pfad()).exists() && !QFileInfo(pfad()).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestStatistikdatei)
