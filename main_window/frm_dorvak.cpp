@@ -406,6 +406,8 @@ void frm_Dorvak::ladefehler_melden() {
     if (std::exchange(ladefehler_gemeldet_, true))
         return;
     bericht_gemeldet_ = statistik_.berichtnummer();
+    // Saves that fail on for the reason told here are not told again.
+    speicherfehler_gemeldet_ = static_cast<bool>(statistik_.ladebericht().fehler);
     QMessageBox::warning(this, windowTitle(),
                          ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
 }

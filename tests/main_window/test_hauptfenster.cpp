@@ -773,8 +773,19 @@ void TestHauptfenster::dateifehler_werden_gemeldet() {
     QVERIFY(lesen.fenster_sichtbar);
     QVERIFY(tisch_->fenster->zaehler() == Spielstatistik{});
 
-    // The end tells only what is not in the file: here a game counted meanwhile.
-    tisch_->statistik->partie_zaehlen(Ergebnis::gewonnen);
+    // A game whose save fails for the reason the start told is not told again.
+    QStringList meldungen;
+    {
+        Modalantwort antwort(fuer<QMessageBox>([&](QMessageBox& box) {
+                                 meldungen << box.text();
+                                 box.accept();
+                             }),
+                             Modalantwort::Anzahl::alle);
+        spielen(10, 40, 45);
+    }
+    QCOMPARE(meldungen, QStringList{});
+
+    // The end tells only what is not in the file: here the game counted meanwhile.
     const Meldung speichern = meldung_bei([&] { tisch_->fenster->close(); });
     QVERIFY2(speichern.text.startsWith("Die Statistik konnte nicht in der Datei " + ort +
                                        " gespeichert werden: "),
