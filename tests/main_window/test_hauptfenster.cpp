@@ -158,6 +158,19 @@ class TestHauptfenster : public QObject {
     MonotoneUhr echte_uhr_;
 };
 
+namespace {
+
+// Answers every message box while it lives, noting each one's text.
+Modalantwort meldungen_sammeln(QStringList& meldungen) {
+    return Modalantwort(fuer<QMessageBox>([&meldungen](QMessageBox& box) {
+                            meldungen << box.text();
+                            box.accept();
+                        }),
+                        Modalantwort::Anzahl::alle);
+}
+
+} // namespace
+
 void TestHauptfenster::init() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter|QWidget|QLayout")));
     tisch_.emplace();
@@ -732,11 +745,7 @@ void TestHauptfenster::waehrend_des_laufs_aufbewahrt_einmal_gemeldet() {
     QVERIFY(datei_anlegen(pfad, bearbeitet));
 
     QStringList meldungen;
-    Modalantwort antwort(fuer<QMessageBox>([&](QMessageBox& box) {
-                             meldungen << box.text();
-                             box.accept();
-                         }),
-                         Modalantwort::Anzahl::alle);
+    Modalantwort antwort = meldungen_sammeln(meldungen);
     spielen(10, 40, 45);
     QCOMPARE(meldungen.size(), 1);
     QVERIFY2(
@@ -776,11 +785,7 @@ void TestHauptfenster::dateifehler_werden_gemeldet() {
     // A game whose save fails for the reason the start told is not told again.
     QStringList meldungen;
     {
-        Modalantwort antwort(fuer<QMessageBox>([&](QMessageBox& box) {
-                                 meldungen << box.text();
-                                 box.accept();
-                             }),
-                             Modalantwort::Anzahl::alle);
+        Modalantwort antwort = meldungen_sammeln(meldungen);
         spielen(10, 40, 45);
     }
     QCOMPARE(meldungen, QStringList{});

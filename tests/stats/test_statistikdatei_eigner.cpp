@@ -108,6 +108,11 @@ class TestStatistikdatei : public QObject {
   private:
     QString pfad() const { return ordner_->filePath("Dorvak_.dat"); }
     std::filesystem::path datei() const { return pfad().toStdString(); }
+    // A hard link beside the file: saves then rewrite it in place.
+    bool zweiten_namen_geben() const {
+        return ::link(QFile::encodeName(pfad()).constData(),
+                      QFile::encodeName(ordner_->filePath("zweiter Name")).constData()) == 0;
+    }
 
     std::optional<QTemporaryDir> ordner_;
 };
@@ -329,9 +334,7 @@ void TestStatistikdatei::lesefehler_im_lauf() {
     QFETCH(QByteArray, danach);
     QVERIFY(datei_anlegen(pfad(), "10\r\n0\r\n0\r\n10\r\n"));
     if (zwei_namen)
-        QCOMPARE(::link(QFile::encodeName(pfad()).constData(),
-                        QFile::encodeName(ordner_->filePath("zweiter Name")).constData()),
-                 0);
+        QVERIFY(zweiten_namen_geben());
     Statistikdatei statistik(datei());
     QVERIFY(!statistik.laden());
     // Another copy saves three games meanwhile.
@@ -433,9 +436,7 @@ void TestStatistikdatei::belegte_sperre_haengt_nicht() {
     QFETCH(bool, zwei_namen);
     QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
     if (zwei_namen)
-        QCOMPARE(::link(QFile::encodeName(pfad()).constData(),
-                        QFile::encodeName(ordner_->filePath("zweiter Name")).constData()),
-                 0);
+        QVERIFY(zweiten_namen_geben());
     Statistikdatei statistik(datei());
     QVERIFY(!statistik.laden());
     {
