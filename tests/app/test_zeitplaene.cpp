@@ -14,8 +14,8 @@
 // copy ends. RapidCheck makes schedules and shrinks a failing one; a failure prints its seed
 // (RC_PARAMS="seed=N" replays it against this generator) and the schedule as a table row,
 // which `test_zeitplaene faelle FILE` replays whatever the generator becomes.
-// DORVAK_ZEITPLAN_OHNE lists kinds of step (comma-separated, by their first word) the
-// schedules leave out; DORVAK_ZEITPLAN_ZEIGEN=1 prints every step.
+// DORVAK_ZEITPLAN_OHNE lists kinds of step (comma-separated, by their first word or as the
+// counts name them) the schedules leave out; DORVAK_ZEITPLAN_ZEIGEN=1 prints every step.
 #include "zeitplanmodell.h"
 
 #include "tests/stuetze/fremde_sperre.h"
@@ -179,7 +179,7 @@ bool zulaessig(const Rahmen& r, const Angabe& a) {
     if (art == "ansehen")
         return kopie(2) && r.bereit(k);
     if (art == "sperren")
-        return a.size() == 1 && !r.gesperrt;
+        return a.size() == 1 && !r.belegt();
     if (art == "freigeben")
         return a.size() == 1 && r.gesperrt;
     // Stopped while the lock is held elsewhere, so the copy never holds it itself.
@@ -330,7 +330,7 @@ class Anlage {
         } else if (art == "loeschen")
             befehl(k, art, [k](const Welt& w) { return ::loeschen(w, k); });
         else if (art == "aufgeben")
-            befehl(k, "loeschen", [k](const Welt& w) { return ::aufgeben(w, k); });
+            befehl(k, art, [k](const Welt& w) { return ::aufgeben(w, k); });
         else if (art == "ansehen")
             befehl(k, art, [k](const Welt& w) { return ::ansehen(w, k); });
         else if (art == "sperren") {
@@ -350,7 +350,7 @@ class Anlage {
             toeten(k);
             pruefen(-1, {}, [k](const Welt& w) { return ::toeten(w, k); });
         } else if (art == "im_spiel_toeten") {
-            kopie(k).prozess.write("spielen gewonnen\n");
+            senden(k, "spielen gewonnen");
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(a[2])));
             toeten(k);
             const bool an_ort = r.zweiter_name;
@@ -416,6 +416,14 @@ class Anlage {
 
     void signal(int k, int nummer) { RC_ASSERT(kopie(k).signal_senden(nummer)); }
 
+    // A line to copy k's stdin, written before this test goes on: nothing else here runs
+    // the event loop that would write it.
+    void senden(int k, const std::string& zeile) {
+        Prozess& p = kopie(k);
+        p.prozess.write((zeile + '\n').c_str());
+        RC_ASSERT(p.prozess.waitForBytesWritten(frist_ms));
+    }
+
     // Sends `befehl` to copy k, takes its answer and checks it against `schritt`.
     void befehl(int k, const std::string& befehl, const Schritt& schritt) {
         const QString antwort = kopie(k).antwort(QString::fromStdString(befehl), frist_ms);
@@ -437,11 +445,6 @@ class Anlage {
                                                          QStringLiteral("STAND")));
         b.beiseite = beiseite();
         neue_meldungen();
-        for (int i = 0; i < kopien; ++i)
-            for (const QString& zeile : meldungen_[i])
-                if (zeile.contains(QLatin1String("Success")))
-                    RC_FAIL(was + ": " + buchstabe(i) + " meldet „Success“: " + text(zeile) +
-                            meldungen());
         if (k >= 0)
             b.fehler_gemeldet =
                 std::any_of(meldungen_[k].begin() + neu_ab_[k], meldungen_[k].end(), fehlermeldung);
@@ -451,12 +454,17 @@ class Anlage {
         if (!modell_.beobachten(schritt, b, erlaubt))
             RC_FAIL(was + ": " + beschreibung(b) + "; das Modell erlaubt: " + erlaubt +
                     meldungen());
+        // A failed system call is told with its error, never with errno's 0.
+        for (int i = 0; i < kopien; ++i)
+            for (const QString& zeile : meldungen_[i])
+                if (zeile.contains(QLatin1String("Success")))
+                    RC_FAIL(was + ": " + buchstabe(i) + " meldet „Success“: " + text(zeile));
     }
 
     // Copy k stops itself once its game's save holds the lock.
     void sperre_halten(int k, const std::string& ergebnis) {
         scharf_setzen(k, "sperre_halten");
-        kopie(k).prozess.write(("spielen " + ergebnis + '\n').c_str());
+        senden(k, "spielen " + ergebnis);
         angehalten_abwarten(k);
         halter_ = k;
         const Ergebnis e = ergebnis_von(ergebnis);
@@ -481,10 +489,10 @@ class Anlage {
     // game whose save replaces the file; then k's save goes on.
     void zoegern(int k, int l) {
         scharf_setzen(k, "zoegern");
-        kopie(k).prozess.write("spielen gewonnen\n");
+        senden(k, "spielen gewonnen");
         RC_ASSERT(kopie(k).warten_auf(QStringLiteral("ZOEGERT"), frist_ms) >= 0);
         const QString antwort_l = kopie(l).antwort(QStringLiteral("spielen gewonnen"), frist_ms);
-        kopie(k).prozess.write("weiter\n");
+        senden(k, "weiter");
         RC_ASSERT(kopie(k).warten_auf(QStringLiteral("ANZEIGE"), frist_ms) >= 0);
         const std::string antwort_k = text(kopie(k).zeilen.last());
         // The two games in the order their saves got the lock: l's first.
@@ -520,7 +528,7 @@ class Anlage {
     void im_speichern_toeten(int k, const std::string& aufruf, const std::string& ort,
                              const std::string& befehl) {
         scharf_setzen(k, "toeten_bei " + aufruf + ' ' + ort);
-        kopie(k).prozess.write((befehl == "loeschen" ? "loeschen\n" : "spielen gewonnen\n"));
+        senden(k, befehl == "loeschen" ? "loeschen" : "spielen gewonnen");
         if (kopie(k).warten_auf(QStringLiteral("ANZEIGE"), frist_ms) >= 0)
             signal(k, SIGKILL);
         RC_ASSERT(kopie(k).ende_abwarten(frist_ms));
@@ -838,7 +846,7 @@ Angabe waehlen(const Rahmen& r) {
     }
     for (const std::string& wort : a)
         RC_PRE(!wort.empty());
-    RC_PRE(zulaessig(r, a));
+    RC_PRE(zulaessig(r, a) && erlaubt(art_von(a)));
     return a;
 }
 
@@ -903,7 +911,14 @@ int faelle(const QString& pfad) {
             std::cout << "PASS " << teile[0] << std::endl;
         } catch (const rc::detail::CaseResult& ergebnis) {
             ++gescheitert;
-            std::cout << "FAIL " << teile[0] << ": " << ergebnis.description << std::endl;
+            // The check's own words on one line, without the places in this file.
+            std::istringstream zeilen(ergebnis.description);
+            std::string worte;
+            for (std::string z; std::getline(zeilen, z);)
+                if (!z.empty() && z.front() != '/' && z.rfind("RC_", 0) != 0 &&
+                    z.rfind("Tabellenzeile", 0) != 0)
+                    worte += (worte.empty() ? "" : " / ") + z;
+            std::cout << "FAIL " << teile[0] << ": " << worte << std::endl;
         }
     }
     zaehlung.ausgeben();

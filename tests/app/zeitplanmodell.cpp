@@ -185,13 +185,19 @@ std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
     if (neue_datei && w.zweiter_name && art != "oeffnen neu")
         return als_ausgaenge(gelandet(w, k), Meldung::keine);
     if (neue_datei || art == "write an_ort") {
+        // The file was read under the lock: the copy counts on from what it read.
         Meldung m = Meldung::fehler;
-        Welt fehl = gescheitert(w, k, m);
-        std::vector<Ausgang> ausgaenge{{fehl, {}, m}};
-        // Whether the kept copy of a file read with loss was made before the save failed.
-        if (!w.datei.verlustfrei) {
-            aufbewahren(fehl, w.datei);
-            ausgaenge.push_back({fehl, {}, m});
+        const Welt fehl = gescheitert(w, k, m);
+        std::vector<Ausgang> ausgaenge;
+        for (const Zaehler& basis : grundlagen(w.datei, w.kopien[k])) {
+            Welt gelesen = fehl;
+            gelesen.kopien[k].gesehen = basis;
+            ausgaenge.push_back({gelesen, {}, m});
+            // Whether the kept copy of a file read with loss was made before the save failed.
+            if (!w.datei.verlustfrei) {
+                aufbewahren(gelesen, w.datei);
+                ausgaenge.push_back({gelesen, {}, m});
+            }
         }
         return ausgaenge;
     }
@@ -432,8 +438,14 @@ std::vector<Ausgang> ansehen(const Welt& w, int k) {
     c.fenster = true;
     if (w.belegt())
         return beantwortet({{neu, {}, Meldung::keine}}, k);
-    if (c.lesefehler != Lesefehler::keiner || hat_ausstehendes(c))
-        return beantwortet(landen(neu, k), k);
+    if (c.lesefehler != Lesefehler::keiner || hat_ausstehendes(c)) {
+        // A failed save the refresh retries may be told now or with the next game.
+        std::vector<Ausgang> ausgaenge = landen(neu, k);
+        for (Ausgang& a : ausgaenge)
+            if (c.lesefehler == Lesefehler::keiner && a.meldung == Meldung::fehler)
+                a.meldung = Meldung::beliebig;
+        return beantwortet(ausgaenge, k);
+    }
     const Meldung m = c.stoerung.empty() ? Meldung::keine : Meldung::beliebig;
     if (w.datei.verlustfrei) {
         c.gesehen = w.datei.zaehler;
