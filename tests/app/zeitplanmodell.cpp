@@ -89,10 +89,13 @@ std::vector<Zaehler> grundlagen(const Dateibild& d, const Kopie& c) {
     return moeglich;
 }
 
-// A file read with loss is kept aside before anything is written over it.
-void aufbewahren(Welt& w, const Dateibild& gelesen) {
-    if (!gelesen.verlustfrei)
-        w.beiseite.push_back(gelesen.bytes);
+// A file read with loss is kept aside by copy k before anything is written over it; one this
+// copy kept in a save that then failed is not kept again.
+void aufbewahren(Welt& w, int k, const Dateibild& gelesen) {
+    if (gelesen.verlustfrei || w.kopien[k].aufbewahrt == gelesen.bytes)
+        return;
+    w.beiseite.push_back(gelesen.bytes);
+    w.kopien[k].aufbewahrt = gelesen.bytes;
 }
 
 // A failure the copy tells: the first since its last save that landed must be told.
@@ -116,8 +119,9 @@ std::vector<Welt> gelandet(const Welt& w, int k) {
         for (const Zaehler& g : geschrieben) {
             Welt neu = w;
             Kopie& n = neu.kopien[k];
-            aufbewahren(neu, w.datei);
+            aufbewahren(neu, k, w.datei);
             neu.datei = spielform(g);
+            n.aufbewahrt.clear();
             n.gesehen = g;
             n.ungespeichert = {};
             n.vor_dem_loeschen = {};
@@ -184,7 +188,11 @@ std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
     const bool neue_datei = art.size() > 4 && art.compare(art.size() - 4, 4, " neu") == 0;
     if (neue_datei && w.zweiter_name && art != "oeffnen neu")
         return als_ausgaenge(gelandet(w, k), Meldung::keine);
-    if (neue_datei || art == "write an_ort") {
+    // A fault in place hits every regular file the save writes, so the copy a file read with
+    // loss is kept as fails where it is synced or closed, and that file is never overwritten.
+    const bool nicht_aufzubewahren =
+        !w.datei.verlustfrei && (art == "fsync an_ort" || art == "close an_ort");
+    if (neue_datei || art == "write an_ort" || nicht_aufzubewahren) {
         // The file was read under the lock: the copy counts on from what it read.
         Meldung m = Meldung::fehler;
         const Welt fehl = gescheitert(w, k, m);
@@ -194,8 +202,8 @@ std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
             gelesen.kopien[k].gesehen = basis;
             ausgaenge.push_back({gelesen, {}, m});
             // Whether the kept copy of a file read with loss was made before the save failed.
-            if (!w.datei.verlustfrei) {
-                aufbewahren(gelesen, w.datei);
+            if (!w.datei.verlustfrei && !nicht_aufzubewahren) {
+                aufbewahren(gelesen, k, w.datei);
                 ausgaenge.push_back({gelesen, {}, m});
             }
         }
@@ -529,7 +537,7 @@ std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bo
         return ausgaenge;
     if (!w.datei.verlustfrei) {
         Welt aufbewahrt = w;
-        aufbewahren(aufbewahrt, w.datei);
+        aufbewahren(aufbewahrt, k, w.datei);
         for (Ausgang& a : toeten(aufbewahrt, k))
             ausgaenge.push_back(a);
     }
@@ -561,7 +569,8 @@ std::vector<Ausgang> starten(const Welt& w, int k, Lesefehler lesefehler) {
         return {{neu, {}, Meldung::keine}};
     }
     c.gesehen = w.datei.zaehler;
-    aufbewahren(neu, w.datei);
+    aufbewahren(neu, k, w.datei);
+    c.aufbewahrt.clear();
     if (!w.datei.verlustfrei)
         neu.datei = spielform(w.datei.zaehler);
     return {{neu, {}, Meldung::keine}};
@@ -625,12 +634,11 @@ std::vector<Ausgang> beenden(const Welt& w, int k) {
             ausgaenge.push_back({a.welt, {}, Meldung::fehler, 1});
         return ausgaenge;
     }
+    // A save that found nothing new and could not rewrite the file loses nothing: not told.
     for (const Ausgang& n : landen(w, k)) {
-        const Kopie& c = n.welt.kopien[k];
-        const bool fehlt = hat_ausstehendes(c);
-        const int status = fehlt ? 1 : n.meldung == Meldung::keine ? 0 : -1;
+        const bool fehlt = hat_ausstehendes(n.welt.kopien[k]);
         for (Ausgang& a : toeten(n.welt, k))
-            ausgaenge.push_back({a.welt, {}, n.meldung, status});
+            ausgaenge.push_back({a.welt, {}, fehlt ? Meldung::fehler : Meldung::keine, fehlt});
     }
     return ausgaenge;
 }

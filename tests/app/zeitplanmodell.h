@@ -75,6 +75,7 @@ struct Kopie {
     std::string stoerung;         // "AUFRUF ORT": that system call of its saves fails
     Lesefehler lesefehler = Lesefehler::keiner;
     bool fehler_gemeldet = false; // a failure since its last save that landed was told
+    std::string aufbewahrt;       // the bytes it kept aside in a save that failed
     bool nachspeichern = false;   // a save met the busy lock and is tried again until it lands
     bool operator==(const Kopie&) const = default;
 };
