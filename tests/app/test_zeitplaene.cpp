@@ -5,10 +5,10 @@
 // too), SIGKILL at rest and in the middle of a game, copies started anew (with a read that
 // fails, or while the lock is held elsewhere) and ended, saves and reads failing at a system
 // call (a full disk, a failing disk, a file the player may not write), a copy whose lock comes
-// late while another replaces the file, the name turned into a link to another file. After
-// every step the file's bytes, what every copy's statistics window shows, the files kept
-// aside, whether the commanded copy told a failure and an end's exit status must be what the
-// model of the file's rules (zeitplanmodell.h) allows.
+// late while another replaces the file, the name turned into a link to another file or into a
+// FIFO. After every step the file's bytes, what every copy's statistics window shows, the files
+// kept aside, whether the commanded copy told a failure and how often a file kept aside, and
+// an end's exit status must be what the model of the file's rules (zeitplanmodell.h) allows.
 //
 // A step is a line of words (see `ausfuehren`); a schedule is such lines in turn, then every
 // copy ends. RapidCheck makes schedules and shrinks a failing one; a failure prints its seed
@@ -42,6 +42,7 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -213,6 +214,9 @@ bool zulaessig(const Rahmen& r, const Angabe& a) {
         return kopie(3) && !r.belegt() && r.bereit(k) && !r.gestoert[k];
     if (art == "beenden")
         return kopie(2) && !r.belegt() && r.bereit(k);
+    // No lock is taken on a FIFO: the copy's game replaces it at once.
+    if (art == "fifo")
+        return kopie(2) && !r.belegt() && r.bereit(k) && !r.gestoert[k];
     return false;
 }
 
@@ -248,7 +252,7 @@ void anwenden(Rahmen& r, const Angabe& a) {
         r.gestoert[k] = true;
     else if (art == "heil")
         r.gestoert[k] = false;
-    else if (art == "umlenken")
+    else if (art == "umlenken" || art == "fifo")
         r.zweiter_name = false; // the new file has one name: saves replace it whole again
     else if (art == "zoegern")
         r.wartet[k] = r.wartet[kopie_von(a[2])] = false;
@@ -264,6 +268,17 @@ bool fehlermeldung(const QString& zeile) {
     static const QRegularExpression fehler(
         QStringLiteral("konnte nicht|nicht gespeichert|lässt sich nicht|nicht enthalten"));
     return zeile.startsWith(QLatin1String("MELDUNG")) && fehler.match(zeile).hasMatch();
+}
+
+// A message that names a file kept aside.
+bool aufbewahrt_gemeldet(const QString& zeile) {
+    return zeile.startsWith(QLatin1String("MELDUNG")) && zeile.contains(QLatin1String("erhalten"));
+}
+
+// A FIFO is never opened here: an open for reading would wait for a writer.
+bool ist_fifo(const QString& pfad) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
 // The folder, the copies in it, this test's hold on the lock, and the model's worlds.
@@ -384,6 +399,8 @@ class Anlage {
             sperre_halten(k, a[2]);
         else if (art == "beenden")
             beenden(k);
+        else if (art == "fifo")
+            fifo(k);
         else
             RC_FAIL("unbekannter Schritt " + zeile_von(a));
     }
@@ -445,9 +462,12 @@ class Anlage {
                                                          QStringLiteral("STAND")));
         b.beiseite = beiseite();
         neue_meldungen();
-        if (k >= 0)
+        if (k >= 0) {
             b.fehler_gemeldet =
                 std::any_of(meldungen_[k].begin() + neu_ab_[k], meldungen_[k].end(), fehlermeldung);
+            b.aufbewahrt_gemeldet = static_cast<int>(std::count_if(
+                meldungen_[k].begin() + neu_ab_[k], meldungen_[k].end(), aufbewahrt_gemeldet));
+        }
         std::string erlaubt;
         if (zeigen())
             std::cerr << was << ": " << beschreibung(b) << std::endl;
@@ -459,6 +479,19 @@ class Anlage {
             for (const QString& zeile : meldungen_[i])
                 if (zeile.contains(QLatin1String("Success")))
                     RC_FAIL(was + ": " + buchstabe(i) + " meldet „Success“: " + text(zeile));
+    }
+
+    // A FIFO takes the name's place, and copy k plays a game.
+    void fifo(int k) {
+        RC_ASSERT(QFile::remove(pfad_));
+        RC_ASSERT(::mkfifo(QFile::encodeName(pfad_).constData(), 0600) == 0);
+        befehl(k, "spielen gewonnen", [k](const Welt& w) {
+            std::vector<Ausgang> ausgaenge;
+            for (const Ausgang& f : ::fifo(w))
+                for (Ausgang& a : ::spielen(f.welt, k, Ergebnis::gewonnen))
+                    ausgaenge.push_back(a);
+            return ausgaenge;
+        });
     }
 
     // Copy k stops itself once its game's save holds the lock.
@@ -551,13 +584,16 @@ class Anlage {
         neue_meldungen();
         const bool gemeldet =
             std::any_of(meldungen_[k].begin() + neu_ab_[k], meldungen_[k].end(), fehlermeldung);
+        const int aufbewahrt = static_cast<int>(std::count_if(
+            meldungen_[k].begin() + neu_ab_[k], meldungen_[k].end(), aufbewahrt_gemeldet));
         const std::string gesagt = meldungen();
         // The copy is gone, so its messages are taken before the check.
         ende(k);
-        pruefen_beendet(k, status, gemeldet, gesagt);
+        pruefen_beendet(k, status, gemeldet, aufbewahrt, gesagt);
     }
 
-    void pruefen_beendet(int k, int status, bool gemeldet, const std::string& gesagt) {
+    void pruefen_beendet(int k, int status, bool gemeldet, int aufbewahrt,
+                         const std::string& gesagt) {
         const std::string was = gelaufen_.empty() || gelaufen_.back() != "beenden " + buchstabe(k)
                                     ? "Ende " + buchstabe(k)
                                     : gelaufen_.back();
@@ -566,6 +602,7 @@ class Anlage {
         b.datei = inhalt();
         b.status = status;
         b.fehler_gemeldet = gemeldet;
+        b.aufbewahrt_gemeldet = aufbewahrt;
         b.beiseite = beiseite();
         std::string erlaubt;
         if (zeigen())
@@ -676,6 +713,8 @@ class Anlage {
     }
 
     std::string inhalt() const {
+        if (ist_fifo(pfad_))
+            return "(FIFO)";
         QFile datei(pfad_);
         if (!datei.open(QIODevice::ReadOnly))
             return "(nicht lesbar)";
@@ -696,6 +735,10 @@ class Anlage {
                     continue;
                 if (!name.match(eintrag).hasMatch())
                     RC_FAIL("beiseite gelegt als " + text(eintrag));
+                if (ist_fifo(ordner.filePath(eintrag))) {
+                    gefunden.push_back("(FIFO)");
+                    continue;
+                }
                 QFile datei(ordner.filePath(eintrag));
                 RC_ASSERT(datei.open(QIODevice::ReadOnly));
                 gefunden.push_back(datei.readAll().toStdString());
@@ -800,7 +843,8 @@ Angabe waehlen(const Rahmen& r) {
                             "umlenken",
                             "zoegern",
                             "sperre_halten",
-                            "beenden"})
+                            "beenden",
+                            "fifo"})
         if (erlaubt(art))
             arten.push_back(art);
     RC_PRE(!arten.empty());
@@ -811,7 +855,7 @@ Angabe waehlen(const Rahmen& r) {
         a.push_back(*element<std::string>("gewonnen", "verloren", "remis"));
     } else if (art == "loeschen" || art == "aufgeben" || art == "ansehen" || art == "halt" ||
                art == "weiter" || art == "toeten" || art == "starten" || art == "heil" ||
-               art == "beenden" || art == "starten_gesperrt") {
+               art == "beenden" || art == "starten_gesperrt" || art == "fifo") {
         a.push_back(copy([&r, &art](int k) { return zulaessig(r, {art, buchstabe(k)}); }));
     } else if (art == "im_spiel_toeten") {
         a.push_back(copy([&r](int k) { return r.bereit(k); }));

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int ungeprueft = -2; // a kept file's message that may come now or with the next game
+
 constexpr Zahl grenze = std::numeric_limits<Zahl>::max();
 
 // Counters stop at their limit instead of overflowing.
@@ -96,6 +98,7 @@ void aufbewahren(Welt& w, int k, const Dateibild& gelesen) {
         return;
     w.beiseite.push_back(gelesen.bytes);
     w.kopien[k].aufbewahrt = gelesen.bytes;
+    w.kopien[k].zu_melden = true;
 }
 
 // A failure the copy tells: the first since its last save that landed must be told.
@@ -202,9 +205,10 @@ std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
             gelesen.kopien[k].gesehen = basis;
             ausgaenge.push_back({gelesen, {}, m});
             // Whether the kept copy of a file read with loss was made before the save failed.
+            // Then it is told with this game or the next.
             if (!w.datei.verlustfrei && !nicht_aufzubewahren) {
                 aufbewahren(gelesen, k, w.datei);
-                ausgaenge.push_back({gelesen, {}, m});
+                ausgaenge.push_back({gelesen, {}, m, -1, ungeprueft});
             }
         }
         return ausgaenge;
@@ -293,6 +297,19 @@ std::vector<Welt> alle_landen(const Welt& w) {
 std::vector<Ausgang> beantwortet(std::vector<Ausgang> ausgaenge, int k) {
     for (Ausgang& a : ausgaenge)
         a.antwort = anzeige(fenster_sicht(a.welt.kopien[k]), wartet_sichtbar(a.welt.kopien[k]));
+    return ausgaenge;
+}
+
+// A file the copy kept aside is told once, with the game that follows.
+std::vector<Ausgang> gemeldet(std::vector<Ausgang> ausgaenge, int k) {
+    for (Ausgang& a : ausgaenge) {
+        Kopie& c = a.welt.kopien[k];
+        if (a.aufbewahrt_gemeldet == ungeprueft) {
+            a.aufbewahrt_gemeldet = -1;
+            continue;
+        }
+        a.aufbewahrt_gemeldet = std::exchange(c.zu_melden, false) ? 1 : 0;
+    }
     return ausgaenge;
 }
 
@@ -406,9 +423,9 @@ std::vector<Ausgang> spielen(const Welt& w, int k, Ergebnis e) {
     c.ungespeichert = mit_spielen(c.ungespeichert, ein_spiel(e));
     if (w.belegt()) {
         c.nachspeichern = true;
-        return beantwortet({{neu, {}, Meldung::keine}}, k);
+        return gemeldet(beantwortet({{neu, {}, Meldung::keine}}, k), k);
     }
-    return beantwortet(landen(neu, k), k);
+    return gemeldet(beantwortet(landen(neu, k), k), k);
 }
 
 // The reset reads the file under the lock like a save, so a file read with loss is kept aside.
@@ -573,7 +590,7 @@ std::vector<Ausgang> starten(const Welt& w, int k, Lesefehler lesefehler) {
     c.aufbewahrt.clear();
     if (!w.datei.verlustfrei)
         neu.datei = spielform(w.datei.zaehler);
-    return {{neu, {}, Meldung::keine}};
+    return gemeldet({{neu, {}, Meldung::keine}}, k);
 }
 
 std::vector<Ausgang> mit_sperre_anhalten(const Welt& w, int k, Ergebnis e) {
@@ -611,6 +628,25 @@ std::vector<Ausgang> bearbeiten(const Welt& w, Bearbeitung b) {
     return {{neu, {}, Meldung::beliebig}};
 }
 
+namespace {
+
+Dateibild fifo_bild() {
+    Dateibild d;
+    d.bytes = "(FIFO)";
+    d.verlustig = {true, true, true, true};
+    d.verlustfrei = false;
+    return d;
+}
+
+} // namespace
+
+std::vector<Ausgang> fifo(const Welt& w) {
+    Welt neu = w;
+    neu.datei = fifo_bild();
+    neu.zweiter_name = false;
+    return {{neu, {}, Meldung::beliebig}};
+}
+
 std::vector<Ausgang> stoeren(const Welt& w, int k, const std::string& art) {
     Welt neu = w;
     neu.kopien[k].stoerung = art;
@@ -637,8 +673,11 @@ std::vector<Ausgang> beenden(const Welt& w, int k) {
     // A save that found nothing new and could not rewrite the file loses nothing: not told.
     for (const Ausgang& n : landen(w, k)) {
         const bool fehlt = hat_ausstehendes(n.welt.kopien[k]);
+        // A file kept aside, at the end or before, is told before the program ends.
+        const int aufbewahrt = n.welt.kopien[k].zu_melden ? 1 : 0;
         for (Ausgang& a : toeten(n.welt, k))
-            ausgaenge.push_back({a.welt, {}, fehlt ? Meldung::fehler : Meldung::keine, fehlt});
+            ausgaenge.push_back(
+                {a.welt, {}, fehlt ? Meldung::fehler : Meldung::keine, fehlt, aufbewahrt});
     }
     return ausgaenge;
 }
@@ -664,6 +703,8 @@ bool passt(const Ausgang& a, const Beobachtung& b) {
     if ((a.meldung == Meldung::keine && b.fehler_gemeldet) ||
         (a.meldung == Meldung::fehler && !b.fehler_gemeldet))
         return false;
+    if (a.aufbewahrt_gemeldet >= 0 && a.aufbewahrt_gemeldet != b.aufbewahrt_gemeldet)
+        return false;
     return a.status < 0 || a.status == b.status;
 }
 
@@ -679,6 +720,8 @@ std::string beschreiben(const Ausgang& a, const Beobachtung& b) {
         text += std::string(", ") + name(a.meldung);
     if (a.status >= 0)
         text += ", Status " + std::to_string(a.status);
+    if (a.aufbewahrt_gemeldet >= 0)
+        text += ", " + std::to_string(a.aufbewahrt_gemeldet) + " Meldung(en) vom Aufbewahren";
     return text;
 }
 
@@ -691,6 +734,7 @@ std::string beschreibung(const Beobachtung& b) {
     gesehen.welt.beiseite = b.beiseite;
     gesehen.meldung = b.fehler_gemeldet ? Meldung::fehler : Meldung::keine;
     gesehen.status = b.status;
+    gesehen.aufbewahrt_gemeldet = b.aufbewahrt_gemeldet;
     std::string text = beschreiben(gesehen, Beobachtung{});
     for (int k = 0; k < 3; ++k)
         if (!b.staende[k].empty())

@@ -76,6 +76,7 @@ struct Kopie {
     Lesefehler lesefehler = Lesefehler::keiner;
     bool fehler_gemeldet = false; // a failure since its last save that landed was told
     std::string aufbewahrt;       // the bytes it kept aside in a save that failed
+    bool zu_melden = false;       // it kept a file aside and has not told so yet
     bool nachspeichern = false;   // a save met the busy lock and is tried again until it lands
     bool operator==(const Kopie&) const = default;
 };
@@ -103,6 +104,7 @@ struct Ausgang {
     std::string antwort;
     Meldung meldung = Meldung::keine;
     int status = -1;
+    int aufbewahrt_gemeldet = -1; // messages of a file kept aside, where checked
 };
 
 // The line "STAND g v r s wartet|fertig" an open statistics window of copy k shows, or
@@ -136,6 +138,8 @@ std::vector<Ausgang> mit_sperre_fortsetzen(const Welt& w, int k);
 // From now on copy k's reads of the file fail (once, or until heil).
 std::vector<Ausgang> lesen_stoeren(const Welt& w, int k, Lesefehler lesefehler);
 std::vector<Ausgang> bearbeiten(const Welt& w, Bearbeitung b);
+// A FIFO takes the file's place (which then has one name): nothing can be read from it.
+std::vector<Ausgang> fifo(const Welt& w);
 // From now on a system call of copy k's saves fails, or (`heil`) none does, nor a read. A
 // save that fails leaves the file as it was and keeps its games (and its „Löschen“) for the
 // next save that works; one whose error came after its bytes were in the file rewritten in
@@ -155,6 +159,7 @@ struct Beobachtung {
     std::vector<std::string> beiseite;  // the kept files' bytes, sorted
     bool fehler_gemeldet = false;       // the commanded copy told a failure
     int status = -1;                    // the exit status of an end
+    int aufbewahrt_gemeldet = 0;        // the commanded copy's messages of a file kept aside
 };
 
 // The worlds the steps so far allow.
