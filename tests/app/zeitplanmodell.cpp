@@ -610,7 +610,7 @@ std::vector<Ausgang> mit_sperre_fortsetzen(const Welt& w, int k) {
     neu.kopien[k].fenster = true;
     neu.sperre_bei = -1;
     std::vector<Ausgang> ausgaenge;
-    for (Ausgang& a : beantwortet(landen(neu, k), k))
+    for (Ausgang& a : gemeldet(beantwortet(landen(neu, k), k), k))
         for (const Welt& n : alle_landen(a.welt))
             ausgaenge.push_back({n, a.antwort, a.meldung});
     return ausgaenge;
