@@ -9,10 +9,13 @@
 //   dorvak_pruefling datei
 //     prints the counters, answers every message box, plays one game (field 30, dice 5
 //     and 36: won at once), reads the statistics window and ends by the menu
-//   dorvak_pruefling befehle
-//     takes one command a line from stdin, in turn, and answers each by a line ANZEIGE:
-//     spielen (that game, after closing a statistics window still open; answered once the
-//     game's statistics window shows), loeschen („Löschen“ in the statistics window, opened
+//   dorvak_pruefling befehle [lesefehler_einmal|lesefehler_immer]
+//     (the start's read of the file, and with immer every later one, fails with EIO until
+//     heil) takes one command a line from stdin, in turn, and answers each by a line ANZEIGE:
+//     spielen [gewonnen|verloren|remis] (a game of that result, won without one: field 30
+//     with dice 5 and 36, field 5 with the same dice, field 10 with dice 6 and 13; after
+//     closing a statistics window still open; answered once the game's statistics window
+//     shows), loeschen („Löschen“ in the statistics window, opened
 //     first if need be), aufgeben („Aufgeben“), zeigen (opened first if need be), ansehen
 //     (the statistics window closed if open and opened anew from the menu), ruhe (answered
 //     by RUHE once this copy's last try for the file's lock got it, or it tried none, or it
@@ -22,8 +25,13 @@
 //     of a save, an_ort for the file itself), stoeren AUFRUF ORT (answered by SCHARF: from now
 //     on that call of every save fails, write with ENOSPC as on a full disk, fsync, close and
 //     ftruncate with EIO as on a failing disk or NFS, oeffnen (the file's open for writing)
-//     with EACCES as for a file the player may not write), heil (answered by SCHARF: no call fails
-//     any more); message boxes are answered and reported; ends by a signal
+//     with EACCES as for a file the player may not write; stoeren lesen einmal|immer: the
+//     file's next read, or every one, fails with EIO), heil (answered by SCHARF: no call fails
+//     any more), zoegern (answered by SCHARF: the next try for the lock first prints ZOEGERT
+//     and waits for a line on stdin), sperre_halten (answered by SCHARF: the copy stops itself
+//     once its next try got the lock), stand (answered by STAND g v r s wartet|fertig, what
+//     an open statistics window shows, or STAND - where none is open); message boxes are
+//     answered and reported; ends by a signal
 // Lines: GEZEIGT (main window visible), BEREIT, SCHLIESST (the main window is asked to close),
 // ZAEHLER g v r s (held before the game), MELDUNG s text (a message box, s = 1 when the main
 // window was visible; with ende, only one the ending shows), STATISTIK g v r s
@@ -102,6 +110,7 @@ class Treiber : public QObject {
             meldungen_.emplace(fuer<QMessageBox>([this](QMessageBox& box) { melden(box); }),
                                Modalantwort::Anzahl::alle);
         if (befehle()) {
+            lesefehler_beim_start();
             eingabe_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
             connect(eingabe_.get(), &QSocketNotifier::activated, this, &Treiber::befehl_lesen);
         }
@@ -125,7 +134,8 @@ class Treiber : public QObject {
     void datei_pruefen(frm_Dorvak& fenster, QWidget* modal);
     void befehl_lesen();
     void befehl_ausfuehren(frm_Dorvak& fenster, QWidget* modal);
-    void anzeige_melden(frm_Statistik& statistik);
+    void anzeige_melden(frm_Statistik& statistik,
+                        const QString& anfang = QStringLiteral("ANZEIGE"));
     void zustand_herstellen(frm_Dorvak& fenster);
     bool zustand_erreicht(frm_Dorvak& fenster, QWidget* modal) const;
     void beenden(frm_Dorvak& fenster);
@@ -134,6 +144,8 @@ class Treiber : public QObject {
     bool befehl_beginnen(frm_Dorvak& fenster, QWidget* modal);
     bool ruhe_gefunden();
     void stoeren(const QStringList& woerter);
+    void lesefehler_beim_start();
+    bool sofort_beantworten();
 
     SkriptZufallsquelle& quelle_;
     QStringList auftrag_;
@@ -148,6 +160,7 @@ class Treiber : public QObject {
     QByteArray eingelesen_;      // stdin not yet taken as commands
     QStringList befehle_;        // commands waiting for their turn
     QString befehl_;             // the command under way, until it is answered
+    QString ergebnistext_;       // the main window's result the game under way ends with
     int statistik_gezeigt_ = 0;  // how often a statistics window has shown
     int gezeigt_vor_befehl_ = 0; // that count when the command under way began
     bool begonnen_ = false;      // the command under way has set off what it answers
@@ -314,11 +327,8 @@ void Treiber::befehl_ausfuehren(frm_Dorvak& fenster, QWidget* modal) {
         begonnen_ = befehl_beginnen(fenster, modal);
         return;
     }
-    if (befehl_.startsWith(QLatin1String("toeten_bei ")) ||
-        befehl_.startsWith(QLatin1String("stoeren ")) || befehl_ == QLatin1String("heil")) {
-        stoeren(befehl_.split(u' '));
+    if (sofort_beantworten()) {
         befehl_.clear();
-        zeile(QStringLiteral("SCHARF"));
         return;
     }
     if (befehl_ == QLatin1String("ruhe")) {
@@ -333,8 +343,8 @@ void Treiber::befehl_ausfuehren(frm_Dorvak& fenster, QWidget* modal) {
         return;
     // A game or a window opened anew is answered by its own statistics window only.
     const bool neu = statistik_gezeigt_ > gezeigt_vor_befehl_;
-    if (befehl_ == QLatin1String("spielen") &&
-        (!neu || kind<QLabel>(fenster, "lbl_gew").text() != QLatin1String("Gewonnen!")))
+    if (befehl_.startsWith(QLatin1String("spielen")) &&
+        (!neu || kind<QLabel>(fenster, "lbl_gew").text() != ergebnistext_))
         return;
     if (befehl_ == QLatin1String("ansehen") && !neu)
         return;
@@ -346,9 +356,36 @@ void Treiber::befehl_ausfuehren(frm_Dorvak& fenster, QWidget* modal) {
     anzeige_melden(*statistik);
 }
 
-void Treiber::anzeige_melden(frm_Statistik& statistik) {
+// The commands answered at once, without a statistics window of their own.
+bool Treiber::sofort_beantworten() {
+    const QStringList woerter = befehl_.split(u' ');
+    const QString& wort = woerter.front();
+    if (wort == QLatin1String("toeten_bei") || wort == QLatin1String("stoeren") ||
+        wort == QLatin1String("heil"))
+        stoeren(woerter);
+    else if (wort == QLatin1String("zoegern"))
+        vor_der_sperre_zoegern();
+    else if (wort == QLatin1String("sperre_halten"))
+        mit_der_sperre_anhalten();
+    else if (wort == QLatin1String("stand")) {
+        // A message box may stand over it: the window is looked for among all of them.
+        for (QWidget* offen : QApplication::topLevelWidgets())
+            if (auto* statistik = dynamic_cast<frm_Statistik*>(offen);
+                statistik && statistik->isVisible()) {
+                anzeige_melden(*statistik, QStringLiteral("STAND"));
+                return true;
+            }
+        zeile(QStringLiteral("STAND -"));
+        return true;
+    } else
+        return false;
+    zeile(QStringLiteral("SCHARF"));
+    return true;
+}
+
+void Treiber::anzeige_melden(frm_Statistik& statistik, const QString& anfang) {
     statistik.repaint(); // the window takes its counts as it paints
-    QStringList woerter{QStringLiteral("ANZEIGE")};
+    QStringList woerter{anfang};
     for (const char* name : {"lbl_Anzahl_0", "lbl_Anzahl_1", "lbl_Anzahl_2", "lbl_Anzahl_3"})
         woerter << kind<QLabel>(statistik, name).text().trimmed();
     woerter << (kind<QPushButton>(statistik, "cmd_aufgeben").isVisible()
@@ -373,40 +410,60 @@ void Treiber::stoeren(const QStringList& woerter) {
     stoerung_.reset();
     if (woerter.value(0) == QLatin1String("heil"))
         return;
-    const std::map<QString, Aufruf> aufrufe{
-        {QStringLiteral("write"), Aufruf::write},
-        {QStringLiteral("fsync"), Aufruf::fsync},
-        {QStringLiteral("close"), Aufruf::close},
-        {QStringLiteral("rename"), Aufruf::rename},
-        {QStringLiteral("ftruncate"), Aufruf::ftruncate},
-        {QStringLiteral("oeffnen"), Aufruf::schreibend_oeffnen}};
+    const std::map<QString, Aufruf> aufrufe{{QStringLiteral("write"), Aufruf::write},
+                                            {QStringLiteral("fsync"), Aufruf::fsync},
+                                            {QStringLiteral("close"), Aufruf::close},
+                                            {QStringLiteral("rename"), Aufruf::rename},
+                                            {QStringLiteral("ftruncate"), Aufruf::ftruncate},
+                                            {QStringLiteral("oeffnen"), Aufruf::schreibend_oeffnen},
+                                            {QStringLiteral("lesen"), Aufruf::lesen}};
     const auto aufruf = aufrufe.find(woerter.value(1));
     if (aufruf == aufrufe.end())
         qFatal("%s: unbekannter Aufruf", qPrintable(woerter.value(0)));
     const int fehler = aufruf->second == Aufruf::write                ? ENOSPC
                        : aufruf->second == Aufruf::schreibend_oeffnen ? EACCES
                                                                       : EIO;
-    Stoerung stoerung{aufruf->second, fehler, immer};
+    const bool einmal = woerter.value(2) == QLatin1String("einmal");
+    Stoerung stoerung{aufruf->second, fehler, einmal ? 1 : immer};
     stoerung.an_ort = woerter.value(2) == QLatin1String("an_ort");
     stoerung.toeten = woerter.value(0) == QLatin1String("toeten_bei");
     stoerung_.emplace(stoerung);
+}
+
+// Armed before the store's first read, in the constructor that runs before the program's start.
+void Treiber::lesefehler_beim_start() {
+    const QString art = auftrag_.value(1);
+    if (art == QLatin1String("lesefehler_einmal"))
+        stoerung_.emplace(Stoerung{Aufruf::lesen, EIO, 1});
+    else if (art == QLatin1String("lesefehler_immer"))
+        stoerung_.emplace(Stoerung{Aufruf::lesen, EIO, immer});
 }
 
 // Sets off what the command under way answers; false when it first closed a statistics window
 // (leaving it gives up a „Löschen“ that waits), so it is asked again at the next tick.
 bool Treiber::befehl_beginnen(frm_Dorvak& fenster, QWidget* modal) {
     auto* statistik = dynamic_cast<frm_Statistik*>(modal);
-    const bool neu_oeffnen =
-        befehl_ == QLatin1String("spielen") || befehl_ == QLatin1String("ansehen");
+    const bool spiel = befehl_.startsWith(QLatin1String("spielen"));
+    const bool neu_oeffnen = spiel || befehl_ == QLatin1String("ansehen");
     if (neu_oeffnen && statistik) {
         statistik->accept();
         return false;
     }
-    if (befehl_ == QLatin1String("spielen"))
-        QTimer::singleShot(0, &fenster, [this, &fenster] { spielen(fenster, 30, 5, 36); });
-    else if (befehl_ == QLatin1String("ansehen") ||
-             ((befehl_ == QLatin1String("loeschen") || befehl_ == QLatin1String("zeigen")) &&
-              !statistik))
+    if (spiel) {
+        // The result's words as the main window shows them, and a roll that ends so.
+        const QString ergebnis = befehl_.section(u' ', 1, 1);
+        const int feld = ergebnis == QLatin1String("verloren") ? 5
+                         : ergebnis == QLatin1String("remis")  ? 10
+                                                               : 30;
+        const auto [q1, q2] = feld == 10 ? std::pair{6, 13} : std::pair{5, 36};
+        ergebnistext_ = feld == 5    ? QStringLiteral("Verloren")
+                        : feld == 10 ? QStringLiteral("Remis!")
+                                     : QStringLiteral("Gewonnen!");
+        QTimer::singleShot(0, &fenster,
+                           [this, &fenster, feld, q1, q2] { spielen(fenster, feld, q1, q2); });
+    } else if (befehl_ == QLatin1String("ansehen") ||
+               ((befehl_ == QLatin1String("loeschen") || befehl_ == QLatin1String("zeigen")) &&
+                !statistik))
         QTimer::singleShot(0, &kind<QAction>(fenster, "mnu_Statistik"), &QAction::trigger);
     return true;
 }

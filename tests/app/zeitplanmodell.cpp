@@ -3,29 +3,64 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <utility>
 
 namespace {
+
+constexpr int ungeprueft = -2; // a kept file's message that may come now or with the next game
+
+constexpr Zahl grenze = std::numeric_limits<Zahl>::max();
+
+// Counters stop at their limit instead of overflowing.
+Zahl plus(Zahl a, Zahl b) {
+    return a > grenze - b ? grenze : a + b;
+}
 
 // The total as a statistics window shows it, and as the next save writes it once one painted.
 // Every copy's window paints after each game, so every total written is this sum.
 Zaehler mit_summe(Zaehler z) {
-    z.s = z.g + z.v + z.r;
+    z.s = plus(plus(z.g, z.v), z.r);
     return z;
 }
 
-Zaehler mit_spielen(Zaehler z, Zahl gewonnen) {
-    z.g += gewonnen;
+Zaehler mit_spielen(Zaehler z, const Zaehler& neu) {
+    z.g = plus(z.g, neu.g);
+    z.v = plus(z.v, neu.v);
+    z.r = plus(z.r, neu.r);
     return mit_summe(z);
 }
 
-std::string anzeige(const Zaehler& z, bool wartet) {
-    return "ANZEIGE " + std::to_string(z.g) + ' ' + std::to_string(z.v) + ' ' +
-           std::to_string(z.r) + ' ' + std::to_string(z.s) + (wartet ? " wartet" : " fertig");
+Zaehler ein_spiel(Ergebnis e) {
+    return {e == Ergebnis::gewonnen, e == Ergebnis::verloren, e == Ergebnis::remis, 1};
 }
 
-// What this copy shows: its last look at the file and the games it has not saved.
+std::string zahlen(const Zaehler& z) {
+    return std::to_string(z.g) + ' ' + std::to_string(z.v) + ' ' + std::to_string(z.r) + ' ' +
+           std::to_string(z.s);
+}
+
+std::string anzeige(const Zaehler& z, bool wartet) {
+    return "ANZEIGE " + zahlen(z) + (wartet ? " wartet" : " fertig");
+}
+
+bool loeschen_vorgemerkt(const Kopie& c) {
+    return c.loeschen_wartet || c.loeschen_offen;
+}
+
+// What this copy shows: its last look at the file (nothing after a „Löschen“ not yet in it)
+// and the games it has not saved.
 Zaehler eigene_sicht(const Kopie& c) {
-    return mit_spielen(c.gesehen, c.ungespeichert);
+    return mit_spielen(c.loeschen_offen ? Zaehler{} : c.gesehen, c.ungespeichert);
+}
+
+// A „Löschen“ that waits for the lock keeps showing the counters it would reset.
+bool wartet_sichtbar(const Kopie& c) {
+    return c.loeschen_wartet && c.nachspeichern;
+}
+
+Zaehler fenster_sicht(const Kopie& c) {
+    return wartet_sichtbar(c) ? mit_spielen(c.gesehen, c.vor_dem_loeschen) : eigene_sicht(c);
 }
 
 Zahl& zeile(Zaehler& z, int i) {
@@ -56,39 +91,29 @@ std::vector<Zaehler> grundlagen(const Dateibild& d, const Kopie& c) {
     return moeglich;
 }
 
+// A file read with loss is kept aside by copy k before anything is written over it; one this
+// copy kept in a save that then failed is not kept again.
+void aufbewahren(Welt& w, int k, const Dateibild& gelesen) {
+    if (gelesen.verlustfrei || w.kopien[k].aufbewahrt == gelesen.bytes)
+        return;
+    w.beiseite.push_back(gelesen.bytes);
+    w.kopien[k].aufbewahrt = gelesen.bytes;
+    w.kopien[k].zu_melden = true;
+}
+
+// A failure the copy tells: the first since its last save that landed must be told.
+Meldung scheitern(Kopie& c) {
+    return std::exchange(c.fehler_gemeldet, true) ? Meldung::beliebig : Meldung::fehler;
+}
+
 // Copy k's journal lands in the file under the lock: after a „Löschen“ only the games since,
 // else the file's counters now plus its unsaved games. The file is then in the game's own form.
-std::vector<Welt> landen(const Welt& w, int k) {
+std::vector<Welt> gelandet(const Welt& w, int k) {
     std::vector<Welt> welten;
     const Kopie& c = w.kopien[k];
-    if (c.gestoert) {
-        // It read the file under the lock and its save failed: the file stays, the games wait,
-        // and what it saw may be what it read or what it saw before. Or the error came late,
-        // and the save landed, cut to its length or not.
-        Welt gescheitert = w;
-        gescheitert.kopien[k].nachspeichern = false;
-        welten.push_back(gescheitert);
-        for (const Zaehler& basis : grundlagen(w.datei, c)) {
-            Welt neu = gescheitert;
-            neu.kopien[k].gesehen = basis;
-            welten.push_back(neu);
-        }
-        Welt heil = w;
-        heil.kopien[k].gestoert = false;
-        for (Welt& gelandet : landen(heil, k)) {
-            gelandet.kopien[k].gestoert = true;
-            welten.push_back(gelandet);
-            if (gelandet.datei.bytes.size() < w.datei.bytes.size()) {
-                gelandet.datei.bytes.append(w.datei.bytes.size() - gelandet.datei.bytes.size(),
-                                            ' ');
-                welten.push_back(gelandet);
-            }
-        }
-        return welten;
-    }
-    const bool ohne_eigenes = c.ungespeichert == 0 && !c.loeschen_wartet;
+    const bool ohne_eigenes = c.ungespeichert == Zaehler{} && !loeschen_vorgemerkt(c);
     for (const Zaehler& basis : grundlagen(w.datei, c)) {
-        const Zaehler z = c.loeschen_wartet ? Zaehler{} : mit_spielen(basis, c.ungespeichert);
+        const Zaehler z = mit_spielen(loeschen_vorgemerkt(c) ? Zaehler{} : basis, c.ungespeichert);
         // With nothing of its own, the copy writes the file's counters with the total as it
         // stands, unless its window made it the sum before.
         std::vector<Zaehler> geschrieben{z};
@@ -97,31 +122,133 @@ std::vector<Welt> landen(const Welt& w, int k) {
         for (const Zaehler& g : geschrieben) {
             Welt neu = w;
             Kopie& n = neu.kopien[k];
+            aufbewahren(neu, k, w.datei);
             neu.datei = spielform(g);
+            n.aufbewahrt.clear();
             n.gesehen = g;
-            n.ungespeichert = 0;
-            n.vor_dem_loeschen = 0;
+            n.ungespeichert = {};
+            n.vor_dem_loeschen = {};
             n.loeschen_wartet = false;
+            n.loeschen_offen = false;
             n.nachspeichern = false;
+            n.fehler_gemeldet = false;
             welten.push_back(neu);
         }
     }
     return welten;
 }
 
+std::vector<Ausgang> als_ausgaenge(const std::vector<Welt>& welten, Meldung m) {
+    std::vector<Ausgang> ausgaenge;
+    for (const Welt& w : welten)
+        ausgaenge.push_back({w, {}, m});
+    return ausgaenge;
+}
+
+// A save that failed leaves the file; its games wait, and a „Löschen“ with them.
+Welt gescheitert(const Welt& w, int k, Meldung& m) {
+    Welt neu = w;
+    Kopie& c = neu.kopien[k];
+    c.nachspeichern = false;
+    if (c.loeschen_wartet) {
+        c.loeschen_wartet = false;
+        c.loeschen_offen = true;
+        c.vor_dem_loeschen = {};
+    }
+    m = scheitern(c);
+    return neu;
+}
+
+// The read of the locked file failed: nothing is kept aside, nothing written, the games go in
+// with the next transaction that reads the file whole. Only a „Löschen“ that may replace the
+// file whole writes its zeros, needing none of the old bytes.
+std::vector<Ausgang> lesen_gescheitert(const Welt& w, int k) {
+    Welt neu = w;
+    Kopie& c = neu.kopien[k];
+    if (c.lesefehler == Lesefehler::einmal)
+        c.lesefehler = Lesefehler::keiner;
+    if (loeschen_vorgemerkt(c) && !w.zweiter_name) {
+        const Zaehler null = mit_spielen({}, c.ungespeichert);
+        neu.datei = spielform(null);
+        c.gesehen = null;
+        c.ungespeichert = {};
+        c.vor_dem_loeschen = {};
+        c.loeschen_wartet = false;
+        c.loeschen_offen = false;
+        c.nachspeichern = false;
+        return {{neu, {}, Meldung::beliebig}};
+    }
+    Meldung m = Meldung::fehler;
+    Welt fehl = gescheitert(neu, k, m);
+    return {{fehl, {}, m}};
+}
+
+// A save with a failing system call. Of a new file renamed over the old one, or refused the
+// file's open for writing, it fails; rewriting in place, a failing write fails and an error
+// after the bytes are in lands (cut to length or, ftruncate failing, padded with blanks).
+std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
+    const std::string& art = w.kopien[k].stoerung;
+    const bool neue_datei = art.size() > 4 && art.compare(art.size() - 4, 4, " neu") == 0;
+    if (neue_datei && w.zweiter_name && art != "oeffnen neu")
+        return als_ausgaenge(gelandet(w, k), Meldung::keine);
+    // A fault in place hits every regular file the save writes, so the copy a file read with
+    // loss is kept as fails where it is synced or closed, and that file is never overwritten.
+    const bool nicht_aufzubewahren =
+        !w.datei.verlustfrei && (art == "fsync an_ort" || art == "close an_ort");
+    if (neue_datei || art == "write an_ort" || nicht_aufzubewahren) {
+        // The file was read under the lock: the copy counts on from what it read.
+        Meldung m = Meldung::fehler;
+        const Welt fehl = gescheitert(w, k, m);
+        std::vector<Ausgang> ausgaenge;
+        for (const Zaehler& basis : grundlagen(w.datei, w.kopien[k])) {
+            Welt gelesen = fehl;
+            gelesen.kopien[k].gesehen = basis;
+            ausgaenge.push_back({gelesen, {}, m});
+            // Whether the kept copy of a file read with loss was made before the save failed.
+            // Then it is told with this game or the next.
+            if (!w.datei.verlustfrei && !nicht_aufzubewahren) {
+                aufbewahren(gelesen, k, w.datei);
+                ausgaenge.push_back({gelesen, {}, m, -1, ungeprueft});
+            }
+        }
+        return ausgaenge;
+    }
+    std::vector<Ausgang> ausgaenge;
+    for (Welt& n : gelandet(w, k)) {
+        if (art == "ftruncate an_ort" && n.datei.bytes.size() < w.datei.bytes.size())
+            n.datei.bytes.append(w.datei.bytes.size() - n.datei.bytes.size(), ' ');
+        ausgaenge.push_back({n, {}, Meldung::keine});
+    }
+    return ausgaenge;
+}
+
+std::vector<Ausgang> landen(const Welt& w, int k) {
+    const Kopie& c = w.kopien[k];
+    if (c.lesefehler != Lesefehler::keiner)
+        return lesen_gescheitert(w, k);
+    if (!c.stoerung.empty())
+        return gestoert_landen(w, k);
+    return als_ausgaenge(gelandet(w, k), Meldung::keine);
+}
+
 bool hat_ausstehendes(const Kopie& c) {
-    return c.ungespeichert > 0 || c.loeschen_wartet;
+    return c.ungespeichert != Zaehler{} || loeschen_vorgemerkt(c);
 }
 
 // A save of copy k met the busy lock and is tried again once it comes free, even where a
 // „Löschen“ given up since left nothing to put in: such a try writes only a file that lost
 // something on reading, or one whose total its window made the sum. A save that failed
-// otherwise waits for the copy's next save.
+// otherwise waits for the copy's next save. Tried in the background, a failure is told with
+// the copy's next game, not now.
 std::vector<Welt> wieder_versuchen(const Welt& w, int k) {
     const Kopie& c = w.kopien[k];
     if (!c.nachspeichern)
         return {w};
-    std::vector<Welt> welten = landen(w, k);
+    std::vector<Welt> welten;
+    for (Ausgang& a : landen(w, k)) {
+        a.welt.kopien[k].fehler_gemeldet = c.fehler_gemeldet;
+        welten.push_back(a.welt);
+    }
     if (!hat_ausstehendes(c) && w.datei.verlustfrei) {
         Welt unveraendert = w;
         unveraendert.kopien[k].nachspeichern = false;
@@ -136,18 +263,17 @@ void loeschen_verlassen(Kopie& c) {
         return;
     c.loeschen_wartet = false;
     c.ungespeichert = c.vor_dem_loeschen;
-    c.vor_dem_loeschen = 0;
+    c.vor_dem_loeschen = {};
 }
 
 std::vector<Ausgang> ohne_antwort(const std::vector<Welt>& welten) {
-    std::vector<Ausgang> ausgaenge;
-    for (const Welt& w : welten)
-        ausgaenge.push_back({w, {}});
-    return ausgaenge;
+    return als_ausgaenge(welten, Meldung::beliebig);
 }
 
 // Every copy that runs and tries its save again does so, in every order the lock allows.
 std::vector<Welt> alle_landen(const Welt& w) {
+    if (w.belegt())
+        return {w};
     std::vector<int> wartende;
     for (int k = 0; k < 3; ++k)
         if (w.kopien[k].laeuft && !w.kopien[k].angehalten && w.kopien[k].nachspeichern)
@@ -167,12 +293,51 @@ std::vector<Welt> alle_landen(const Welt& w) {
     return ergebnis;
 }
 
+// The copy's window answers with what it shows after the transaction.
+std::vector<Ausgang> beantwortet(std::vector<Ausgang> ausgaenge, int k) {
+    for (Ausgang& a : ausgaenge)
+        a.antwort = anzeige(fenster_sicht(a.welt.kopien[k]), wartet_sichtbar(a.welt.kopien[k]));
+    return ausgaenge;
+}
+
+// A file the copy kept aside is told once, with the game that follows.
+std::vector<Ausgang> gemeldet(std::vector<Ausgang> ausgaenge, int k) {
+    for (Ausgang& a : ausgaenge) {
+        Kopie& c = a.welt.kopien[k];
+        if (a.aufbewahrt_gemeldet == ungeprueft) {
+            a.aufbewahrt_gemeldet = -1;
+            continue;
+        }
+        a.aufbewahrt_gemeldet = std::exchange(c.zu_melden, false) ? 1 : 0;
+    }
+    return ausgaenge;
+}
+
 std::string zeilen(const std::string& eins, const std::string& zwei, const std::string& drei,
                    const std::string& vier, const std::string& ende) {
     return eins + ende + zwei + ende + drei + ende + vier + ende;
 }
 
 } // namespace
+
+std::string stand(const Welt& w, int k) {
+    const Kopie& c = w.kopien[k];
+    if (!c.laeuft || !c.fenster)
+        return "STAND -";
+    return "STAND " + zahlen(fenster_sicht(c)) + (wartet_sichtbar(c) ? " wartet" : " fertig");
+}
+
+const char* name(Ergebnis e) {
+    switch (e) {
+    case Ergebnis::gewonnen:
+        return "gewonnen";
+    case Ergebnis::verloren:
+        return "verloren";
+    case Ergebnis::remis:
+        return "remis";
+    }
+    return "?";
+}
 
 Dateibild spielform(const Zaehler& z) {
     return {zeilen(std::to_string(z.g), std::to_string(z.v), std::to_string(z.r),
@@ -194,6 +359,8 @@ const char* name(Bearbeitung b) {
         return "leerzeichen";
     case Bearbeitung::neue_zahl:
         return "neue_zahl";
+    case Bearbeitung::grosse_zahl:
+        return "grosse_zahl";
     case Bearbeitung::wort:
         return "wort";
     case Bearbeitung::bruch:
@@ -224,7 +391,10 @@ Dateibild bearbeitet(const Zaehler& z, Bearbeitung b) {
         d.bytes = zeilen(" " + g + " ", "\t" + v, r + "  ", " " + s, "\r\n");
         break;
     case Bearbeitung::neue_zahl:
-        d = spielform(mit_summe({z.g + 10, z.v, z.r, 0}));
+        d = spielform(mit_summe({plus(z.g, 10), z.v, z.r, 0}));
+        break;
+    case Bearbeitung::grosse_zahl: // one short of the limit: two more games reach it
+        d = spielform(mit_summe({z.g, grenze - 1, z.r, 0}));
         break;
     case Bearbeitung::wort: // the lost games in words: read as 0
         d.bytes = zeilen(g, "eins", r, s, "\r\n");
@@ -245,41 +415,42 @@ Dateibild bearbeitet(const Zaehler& z, Bearbeitung b) {
     return d;
 }
 
-std::vector<Ausgang> spielen(const Welt& w, int k) {
+std::vector<Ausgang> spielen(const Welt& w, int k, Ergebnis e) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
     loeschen_verlassen(c);
-    ++c.ungespeichert;
-    if (w.gesperrt) {
+    c.fenster = true;
+    c.ungespeichert = mit_spielen(c.ungespeichert, ein_spiel(e));
+    if (w.belegt()) {
         c.nachspeichern = true;
-        return {{neu, anzeige(eigene_sicht(c), false)}};
+        return gemeldet(beantwortet({{neu, {}, Meldung::keine}}, k), k);
     }
-    std::vector<Ausgang> ausgaenge;
-    for (const Welt& n : landen(neu, k))
-        ausgaenge.push_back({n, anzeige(eigene_sicht(n.kopien[k]), false)});
-    return ausgaenge;
+    return gemeldet(beantwortet(landen(neu, k), k), k);
 }
 
+// The reset reads the file under the lock like a save, so a file read with loss is kept aside.
 std::vector<Ausgang> loeschen(const Welt& w, int k) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
+    c.fenster = true;
     c.vor_dem_loeschen = c.ungespeichert;
-    c.ungespeichert = 0;
+    c.ungespeichert = {};
     c.loeschen_wartet = true;
-    if (w.gesperrt) { // the window keeps showing the counters until the zeros are in the file
+    if (w.belegt()) { // the window keeps showing the counters until the zeros are in the file
         c.nachspeichern = true;
-        return {{neu, anzeige(eigene_sicht(w.kopien[k]), true)}};
+        return beantwortet({{neu, {}, Meldung::keine}}, k);
     }
-    std::vector<Ausgang> ausgaenge;
-    for (const Welt& n : landen(neu, k))
-        ausgaenge.push_back({n, anzeige({}, false)});
-    return ausgaenge;
+    std::vector<Ausgang> ausgaenge = landen(neu, k);
+    for (Ausgang& a : ausgaenge)
+        if (a.welt.kopien[k].loeschen_wartet) // only a wait shows the old counters
+            a.welt.kopien[k].nachspeichern = false;
+    return beantwortet(ausgaenge, k);
 }
 
 std::vector<Ausgang> aufgeben(const Welt& w, int k) {
     Welt neu = w;
     loeschen_verlassen(neu.kopien[k]);
-    return {{neu, anzeige(eigene_sicht(neu.kopien[k]), false)}};
+    return beantwortet({{neu, {}, Meldung::keine}}, k);
 }
 
 // Opened from the menu, the window shows the file's counters as they are now, but while the
@@ -289,37 +460,41 @@ std::vector<Ausgang> ansehen(const Welt& w, int k) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
     loeschen_verlassen(c);
-    if (w.gesperrt)
-        return {{neu, anzeige(eigene_sicht(c), false)}};
-    if (hat_ausstehendes(c)) {
-        std::vector<Ausgang> ausgaenge;
-        for (const Welt& n : landen(neu, k))
-            ausgaenge.push_back({n, anzeige(eigene_sicht(n.kopien[k]), false)});
-        return ausgaenge;
+    c.fenster = true;
+    if (w.belegt())
+        return beantwortet({{neu, {}, Meldung::keine}}, k);
+    if (c.lesefehler != Lesefehler::keiner || hat_ausstehendes(c)) {
+        // A failed save the refresh retries may be told now or with the next game.
+        std::vector<Ausgang> ausgaenge = landen(neu, k);
+        for (Ausgang& a : ausgaenge)
+            if (c.lesefehler == Lesefehler::keiner && a.meldung == Meldung::fehler)
+                a.meldung = Meldung::beliebig;
+        return beantwortet(ausgaenge, k);
     }
+    const Meldung m = c.stoerung.empty() ? Meldung::keine : Meldung::beliebig;
     if (w.datei.verlustfrei) {
         c.gesehen = w.datei.zaehler;
-        std::vector<Ausgang> ausgaenge{{neu, anzeige(eigene_sicht(c), false)}};
+        std::vector<Ausgang> ausgaenge{{neu, {}, m}};
         // The window makes the total the sum of the other three, and its refresh may save
         // that at once.
         if (mit_summe(w.datei.zaehler) != w.datei.zaehler) {
             Welt summiert = neu;
             summiert.datei = spielform(mit_summe(w.datei.zaehler));
             summiert.kopien[k].gesehen = summiert.datei.zaehler;
-            ausgaenge.push_back({summiert, anzeige(eigene_sicht(summiert.kopien[k]), false)});
+            ausgaenge.push_back({summiert, {}, m});
         }
-        return ausgaenge;
+        return beantwortet(ausgaenge, k);
     }
-    std::vector<Ausgang> ausgaenge{{neu, anzeige(eigene_sicht(c), false)}};
-    for (const Welt& n : landen(neu, k))
-        ausgaenge.push_back({n, anzeige(eigene_sicht(n.kopien[k]), false)});
-    return ausgaenge;
+    std::vector<Ausgang> ausgaenge{{neu, {}, m}};
+    for (Ausgang& a : landen(neu, k))
+        ausgaenge.push_back(a);
+    return beantwortet(ausgaenge, k);
 }
 
 std::vector<Ausgang> sperren(const Welt& w) {
     Welt neu = w;
     neu.gesperrt = true;
-    return {{neu, {}}};
+    return {{neu, {}, Meldung::beliebig}};
 }
 
 std::vector<Ausgang> freigeben(const Welt& w) {
@@ -331,22 +506,26 @@ std::vector<Ausgang> freigeben(const Welt& w) {
 std::vector<Ausgang> anhalten(const Welt& w, int k) {
     Welt neu = w;
     neu.kopien[k].angehalten = true;
-    return {{neu, {}}};
+    return {{neu, {}, Meldung::beliebig}};
 }
 
 std::vector<Ausgang> fortsetzen(const Welt& w, int k) {
     Welt neu = w;
     neu.kopien[k].angehalten = false;
-    if (neu.gesperrt)
-        return {{neu, {}}};
+    if (neu.belegt())
+        return {{neu, {}, Meldung::beliebig}};
     return ohne_antwort(wieder_versuchen(neu, k));
 }
 
-// What a kill costs: the games and the „Löschen“ not yet in the file.
+// What a kill costs: the games and the „Löschen“ not yet in the file. A lock the copy held
+// comes free, and the saves that waited for it land.
 std::vector<Ausgang> toeten(const Welt& w, int k) {
     Welt neu = w;
     neu.kopien[k] = Kopie{};
-    return {{neu, {}}};
+    if (w.sperre_bei != k)
+        return {{neu, {}, Meldung::beliebig}};
+    neu.sperre_bei = -1;
+    return ohne_antwort(alle_landen(neu));
 }
 
 // Killed right after a write of copy k brought `w` to `geschrieben`: in the file, or, in
@@ -355,24 +534,30 @@ std::vector<Ausgang> toeten(const Welt& w, int k) {
 void nach_dem_schreiben_toeten(const Welt& w, const Welt& geschrieben, int k, bool an_ort,
                                std::vector<Ausgang>& ausgaenge) {
     for (Ausgang& a : toeten(geschrieben, k)) {
-        ausgaenge.push_back({a.welt, {}});
+        ausgaenge.push_back({a.welt, {}, Meldung::beliebig});
         const std::string& alt = w.datei.bytes;
         if (!an_ort || alt.size() <= a.welt.datei.bytes.size())
             continue;
         Welt halb = a.welt;
         halb.datei.bytes.append(alt.size() - a.welt.datei.bytes.size(), ' ');
-        ausgaenge.push_back({halb, {}});
+        ausgaenge.push_back({halb, {}, Meldung::beliebig});
     }
 }
 
 // Killed while it plays a game (or, `mit_loeschen`, lands a „Löschen“): before it counted,
-// or after, with the save not yet in the file or in it. „Löschen“ opens the statistics
-// window first where it is not open, and its refresh may land a file read with loss before
-// the reset does.
+// or after, with the save not yet in the file (a file read with loss kept aside or not yet)
+// or in it. „Löschen“ opens the statistics window first where it is not open, and its refresh
+// may land a file read with loss before the reset does.
 std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bool an_ort) {
     std::vector<Ausgang> ausgaenge = toeten(w, k);
-    if (w.gesperrt)
+    if (w.belegt())
         return ausgaenge;
+    if (!w.datei.verlustfrei) {
+        Welt aufbewahrt = w;
+        aufbewahren(aufbewahrt, k, w.datei);
+        for (Ausgang& a : toeten(aufbewahrt, k))
+            ausgaenge.push_back(a);
+    }
     for (Ausgang& gespielt : mit_loeschen ? loeschen(w, k) : spielen(w, k))
         nach_dem_schreiben_toeten(w, gespielt.welt, k, an_ort, ausgaenge);
     if (mit_loeschen)
@@ -383,58 +568,189 @@ std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bo
 }
 
 // A new copy reads the file; one that loses something on reading is kept aside and written
-// anew with what could be read.
-std::vector<Ausgang> starten(const Welt& w, int k) {
+// anew with what could be read. A read that fails counts from 0 and writes nothing. While the
+// lock is held elsewhere, a file read whole without it is counted on from.
+std::vector<Ausgang> starten(const Welt& w, int k, Lesefehler lesefehler) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
     c = Kopie{};
     c.laeuft = true;
+    if (lesefehler != Lesefehler::keiner) {
+        c.lesefehler = lesefehler == Lesefehler::immer ? Lesefehler::immer : Lesefehler::keiner;
+        c.fehler_gemeldet = true;
+        return {{neu, {}, Meldung::fehler}};
+    }
+    if (w.gesperrt) {
+        if (w.datei.verlustfrei)
+            c.gesehen = w.datei.zaehler;
+        return {{neu, {}, Meldung::keine}};
+    }
     c.gesehen = w.datei.zaehler;
+    aufbewahren(neu, k, w.datei);
+    c.aufbewahrt.clear();
     if (!w.datei.verlustfrei)
         neu.datei = spielform(w.datei.zaehler);
-    return {{neu, {}}};
+    return gemeldet({{neu, {}, Meldung::keine}}, k);
+}
+
+std::vector<Ausgang> mit_sperre_anhalten(const Welt& w, int k, Ergebnis e) {
+    Welt neu = w;
+    Kopie& c = neu.kopien[k];
+    loeschen_verlassen(c);
+    c.ungespeichert = mit_spielen(c.ungespeichert, ein_spiel(e));
+    c.angehalten = true;
+    c.fenster = false; // the game's window follows its save
+    neu.sperre_bei = k;
+    return {{neu, {}, Meldung::beliebig}};
+}
+
+std::vector<Ausgang> mit_sperre_fortsetzen(const Welt& w, int k) {
+    Welt neu = w;
+    neu.kopien[k].angehalten = false;
+    neu.kopien[k].fenster = true;
+    neu.sperre_bei = -1;
+    std::vector<Ausgang> ausgaenge;
+    for (Ausgang& a : gemeldet(beantwortet(landen(neu, k), k), k))
+        for (const Welt& n : alle_landen(a.welt))
+            ausgaenge.push_back({n, a.antwort, a.meldung});
+    return ausgaenge;
+}
+
+std::vector<Ausgang> lesen_stoeren(const Welt& w, int k, Lesefehler lesefehler) {
+    Welt neu = w;
+    neu.kopien[k].lesefehler = lesefehler;
+    return {{neu, {}, Meldung::beliebig}};
 }
 
 std::vector<Ausgang> bearbeiten(const Welt& w, Bearbeitung b) {
     Welt neu = w;
     neu.datei = bearbeitet(w.datei.zaehler, b);
-    return {{neu, {}}};
+    return {{neu, {}, Meldung::beliebig}};
 }
 
-std::vector<Ausgang> stoeren(const Welt& w, int k) {
+namespace {
+
+Dateibild fifo_bild() {
+    Dateibild d;
+    d.bytes = "(FIFO)";
+    d.verlustig = {true, true, true, true};
+    d.verlustfrei = false;
+    return d;
+}
+
+} // namespace
+
+std::vector<Ausgang> fifo(const Welt& w) {
     Welt neu = w;
-    neu.kopien[k].gestoert = true;
-    return {{neu, {}}};
+    neu.datei = fifo_bild();
+    neu.zweiter_name = false;
+    return {{neu, {}, Meldung::beliebig}};
+}
+
+std::vector<Ausgang> stoeren(const Welt& w, int k, const std::string& art) {
+    Welt neu = w;
+    neu.kopien[k].stoerung = art;
+    return {{neu, {}, Meldung::beliebig}};
 }
 
 std::vector<Ausgang> heil(const Welt& w, int k) {
     Welt neu = w;
-    neu.kopien[k].gestoert = false;
-    return {{neu, {}}};
+    neu.kopien[k].stoerung.clear();
+    neu.kopien[k].lesefehler = Lesefehler::keiner;
+    return {{neu, {}, Meldung::beliebig}};
 }
 
-// An end with nothing waiting: the file stays, or is written anew in the game's own form.
+// The end writes the counters in the game's own form; its status is 1 exactly when the file
+// then lacks this copy's games or „Löschen“. A read that fails leaves the file untouched and
+// ends with 1, saying this run's games are not in it.
 std::vector<Ausgang> beenden(const Welt& w, int k) {
-    std::vector<Ausgang> ausgaenge = toeten(w, k);
-    for (const Welt& n : landen(w, k))
-        for (Ausgang& a : toeten(n, k))
-            ausgaenge.push_back({a.welt, {}});
+    std::vector<Ausgang> ausgaenge;
+    if (w.kopien[k].lesefehler != Lesefehler::keiner) {
+        for (Ausgang& a : toeten(w, k))
+            ausgaenge.push_back({a.welt, {}, Meldung::fehler, 1});
+        return ausgaenge;
+    }
+    // A save that found nothing new and could not rewrite the file loses nothing: not told.
+    for (const Ausgang& n : landen(w, k)) {
+        const bool fehlt = hat_ausstehendes(n.welt.kopien[k]);
+        // A file kept aside, at the end or before, is told before the program ends.
+        const int aufbewahrt = n.welt.kopien[k].zu_melden ? 1 : 0;
+        for (Ausgang& a : toeten(n.welt, k))
+            ausgaenge.push_back(
+                {a.welt, {}, fehlt ? Meldung::fehler : Meldung::keine, fehlt, aufbewahrt});
+    }
     return ausgaenge;
 }
 
-bool Modell::beobachten(const Schritt& schritt, const std::string& antwort,
-                        const std::string& datei, std::string& erlaubt) {
+namespace {
+
+const char* name(Meldung m) {
+    return m == Meldung::keine    ? "keine Fehlermeldung"
+           : m == Meldung::fehler ? "Fehlermeldung"
+                                  : "";
+}
+
+bool passt(const Ausgang& a, const Beobachtung& b) {
+    if (a.antwort != b.antwort || a.welt.datei.bytes != b.datei)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (!b.staende[k].empty() && stand(a.welt, k) != b.staende[k])
+            return false;
+    std::vector<std::string> beiseite = a.welt.beiseite;
+    std::sort(beiseite.begin(), beiseite.end());
+    if (beiseite != b.beiseite)
+        return false;
+    if ((a.meldung == Meldung::keine && b.fehler_gemeldet) ||
+        (a.meldung == Meldung::fehler && !b.fehler_gemeldet))
+        return false;
+    if (a.aufbewahrt_gemeldet >= 0 && a.aufbewahrt_gemeldet != b.aufbewahrt_gemeldet)
+        return false;
+    return a.status < 0 || a.status == b.status;
+}
+
+std::string beschreiben(const Ausgang& a, const Beobachtung& b) {
+    std::string text = a.antwort.empty() ? std::string() : a.antwort + ", ";
+    text += "Datei " + lesbar(a.welt.datei.bytes);
+    for (int k = 0; k < 3; ++k)
+        if (!b.staende[k].empty())
+            text += std::string(", ") + char('A' + k) + ": " + stand(a.welt, k);
+    for (const std::string& alt : a.welt.beiseite)
+        text += ", beiseite " + lesbar(alt);
+    if (a.meldung != Meldung::beliebig)
+        text += std::string(", ") + name(a.meldung);
+    if (a.status >= 0)
+        text += ", Status " + std::to_string(a.status);
+    if (a.aufbewahrt_gemeldet >= 0)
+        text += ", " + std::to_string(a.aufbewahrt_gemeldet) + " Meldung(en) vom Aufbewahren";
+    return text;
+}
+
+} // namespace
+
+std::string beschreibung(const Beobachtung& b) {
+    Ausgang gesehen;
+    gesehen.antwort = b.antwort;
+    gesehen.welt.datei.bytes = b.datei;
+    gesehen.welt.beiseite = b.beiseite;
+    gesehen.meldung = b.fehler_gemeldet ? Meldung::fehler : Meldung::keine;
+    gesehen.status = b.status;
+    gesehen.aufbewahrt_gemeldet = b.aufbewahrt_gemeldet;
+    std::string text = beschreiben(gesehen, Beobachtung{});
+    for (int k = 0; k < 3; ++k)
+        if (!b.staende[k].empty())
+            text += std::string(", ") + char('A' + k) + ": " + b.staende[k];
+    return text;
+}
+
+bool Modell::beobachten(const Schritt& schritt, const Beobachtung& b, std::string& erlaubt) {
     std::vector<Welt> bleiben;
     std::vector<std::string> moeglich;
     for (const Welt& w : welten_) {
         for (Ausgang& a : schritt(w)) {
-            const std::string beschreibung =
-                (a.antwort.empty() ? std::string() : a.antwort + ", ") + "Datei " +
-                lesbar(a.welt.datei.bytes);
-            if (std::find(moeglich.begin(), moeglich.end(), beschreibung) == moeglich.end())
-                moeglich.push_back(beschreibung);
-            if (a.antwort == antwort && a.welt.datei.bytes == datei &&
-                std::find(bleiben.begin(), bleiben.end(), a.welt) == bleiben.end())
+            const std::string text = beschreiben(a, b);
+            if (std::find(moeglich.begin(), moeglich.end(), text) == moeglich.end())
+                moeglich.push_back(text);
+            if (passt(a, b) && std::find(bleiben.begin(), bleiben.end(), a.welt) == bleiben.end())
                 bleiben.push_back(a.welt);
         }
     }
