@@ -210,6 +210,7 @@ void frm_Dorvak::menues_anlegen() {
     // of the game saved meanwhile.
     befehl(QStringLiteral("S&tatistik"), "mnu_Statistik", [this] {
         nachspeicherung_->auffrischen();
+        dateibefund_melden();
         statistikanzeige_->zeigen();
     });
     befehl(QStringLiteral("&Regeln"), "mnu_Regeln", [this] { regeln_zeigen(this); });
@@ -337,8 +338,16 @@ void frm_Dorvak::statistik_zeigen() {
     // the focus with its description, and stops whatever it said before: so the statistics
     // window, which the roll opens, carries the result and the dice.
     const QString ansage = QAccessible::isActive() ? wurfansage() : QString();
-    // The game was saved as it was counted. The first save that fails after one that worked
-    // is told, since a crash from now on would cost the games since then.
+    // The game was saved as it was counted.
+    dateibefund_melden();
+    // A lock held elsewhere delays the save, never the window: it is tried again later.
+    nachspeicherung_->anstossen();
+    statistikanzeige_->zeigen(ansage);
+}
+
+void frm_Dorvak::dateibefund_melden() {
+    // The first save that fails after one that worked is told, since a crash from now on
+    // would cost the games since then.
     const bool gescheitert = static_cast<bool>(statistik_.speicherfehler());
     if (gescheitert && !speicherfehler_gemeldet_)
         QMessageBox::warning(this, windowTitle(),
@@ -352,9 +361,6 @@ void frm_Dorvak::statistik_zeigen() {
         QMessageBox::warning(this, windowTitle(),
                              ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
     }
-    // A lock held elsewhere delays the save, never the window: it is tried again later.
-    nachspeicherung_->anstossen();
-    statistikanzeige_->zeigen(ansage);
 }
 
 // "Gewonnen! Würfelzahlen 41 und 36. Würfel 1: 5, Würfel 2: 9, Würfel 3: 2.": the numbers

@@ -88,6 +88,9 @@ class frm_Dorvak : public QMainWindow,
     void speichern_und_beenden();
     void andere_fenster_schliessen();
     void ladefehler_melden();
+    // Tells what the last save found: its failure, once until a save works, and a file it
+    // kept aside, once.
+    void dateibefund_melden();
 
     Statistikdatei& statistik_;
     std::unique_ptr<Nachspeicherung> nachspeicherung_; // retries a save the lock held up

@@ -128,11 +128,13 @@ QString ladefehler_text(const std::filesystem::path& datei, const Ladebericht& b
         return QStringLiteral("Die Statistikdatei %1 konnte nicht angelegt werden: %2. "
                               "Die Zählung beginnt bei 0.")
             .arg(ort, grund(bericht.fehler));
+    // What stood at the name went aside for a new file: no failure, the game goes on.
+    if (!bericht.aufbewahrt.empty())
+        return QStringLiteral("Die Statistikdatei %1 war keine Datei, die Dorvak lesen kann: %2. "
+                              "Sie bleibt als „%3“ erhalten; %4.")
+            .arg(ort, grund(bericht.fehler), aufbewahrt, weiter);
     const QString anfang = QStringLiteral("Die Statistikdatei %1 konnte nicht gelesen werden: %2.")
                                .arg(ort, grund(bericht.fehler));
-    if (!bericht.aufbewahrt.empty())
-        return anfang +
-               QStringLiteral(" Sie bleibt als „%1“ erhalten; %2.").arg(aufbewahrt, weiter);
     if (bericht.geschuetzt)
         return anfang + QStringLiteral(" Sie wird nicht überschrieben; %1, neue Spiele werden "
                                        "nicht gespeichert.")

@@ -375,7 +375,11 @@ void TestStartUndEnde::feindliche_dateien() {
 
     const QString ort = QStringLiteral("„Dorvak_.dat“ im Ordner „%1“").arg(ordner.path());
     const QString erste_meldung =
-        meldung == QLatin1String("lesen")
+        meldung == QLatin1String("lesen") && aufbewahrt
+            ? QStringLiteral("MELDUNG 1 Die Statistikdatei %1 war keine Datei, die Dorvak lesen "
+                             "kann: ")
+                  .arg(ort)
+        : meldung == QLatin1String("lesen")
             ? QStringLiteral("MELDUNG 1 Die Statistikdatei %1 konnte nicht gelesen werden: ")
                   .arg(ort)
         : zu_gross

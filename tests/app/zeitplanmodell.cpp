@@ -204,11 +204,12 @@ std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
             Welt gelesen = fehl;
             gelesen.kopien[k].gesehen = basis;
             ausgaenge.push_back({gelesen, {}, m});
-            // Whether the kept copy of a file read with loss was made before the save failed.
-            // Then it is told with this game or the next.
+            // Whether the kept copy of a file read with loss was made before the save failed
+            // (a fault in place may fail the copy's write too). A copy made is told with
+            // this game, whose save made it.
             if (!w.datei.verlustfrei && !nicht_aufzubewahren) {
                 aufbewahren(gelesen, k, w.datei);
-                ausgaenge.push_back({gelesen, {}, m, -1, ungeprueft});
+                ausgaenge.push_back({gelesen, {}, m});
             }
         }
         return ausgaenge;
@@ -429,7 +430,7 @@ std::vector<Ausgang> spielen(const Welt& w, int k, Ergebnis e) {
 }
 
 // The reset reads the file under the lock like a save, so a file read with loss is kept aside.
-std::vector<Ausgang> loeschen(const Welt& w, int k) {
+std::vector<Ausgang> im_fenster_loeschen(const Welt& w, int k) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
     c.fenster = true;
@@ -461,16 +462,14 @@ std::vector<Ausgang> ansehen(const Welt& w, int k) {
     Kopie& c = neu.kopien[k];
     loeschen_verlassen(c);
     c.fenster = true;
-    if (w.belegt())
-        return beantwortet({{neu, {}, Meldung::keine}}, k);
-    if (c.lesefehler != Lesefehler::keiner || hat_ausstehendes(c)) {
-        // A failed save the refresh retries may be told now or with the next game.
-        std::vector<Ausgang> ausgaenge = landen(neu, k);
-        for (Ausgang& a : ausgaenge)
-            if (c.lesefehler == Lesefehler::keiner && a.meldung == Meldung::fehler)
-                a.meldung = Meldung::beliebig;
-        return beantwortet(ausgaenge, k);
+    // The menu tells what its refresh found as a game's window does: a failure, and a file
+    // kept aside.
+    if (w.belegt()) { // the refresh is tried again once the lock comes free
+        c.nachspeichern = true;
+        return gemeldet(beantwortet({{neu, {}, Meldung::keine}}, k), k);
     }
+    if (c.lesefehler != Lesefehler::keiner || hat_ausstehendes(c))
+        return gemeldet(beantwortet(landen(neu, k), k), k);
     const Meldung m = c.stoerung.empty() ? Meldung::keine : Meldung::beliebig;
     if (w.datei.verlustfrei) {
         c.gesehen = w.datei.zaehler;
@@ -483,12 +482,28 @@ std::vector<Ausgang> ansehen(const Welt& w, int k) {
             summiert.kopien[k].gesehen = summiert.datei.zaehler;
             ausgaenge.push_back({summiert, {}, m});
         }
-        return beantwortet(ausgaenge, k);
+        return gemeldet(beantwortet(ausgaenge, k), k);
     }
     std::vector<Ausgang> ausgaenge{{neu, {}, m}};
     for (Ausgang& a : landen(neu, k))
         ausgaenge.push_back(a);
-    return beantwortet(ausgaenge, k);
+    return gemeldet(beantwortet(ausgaenge, k), k);
+}
+
+// „Löschen“ where the copy's statistics window is not open opens it from the menu first,
+// whose refresh tells what it found; the window's „Löschen“ tells nothing itself.
+std::vector<Ausgang> loeschen(const Welt& w, int k) {
+    if (w.kopien[k].fenster)
+        return im_fenster_loeschen(w, k);
+    std::vector<Ausgang> ausgaenge;
+    for (const Ausgang& geoeffnet : ansehen(w, k))
+        for (Ausgang a : im_fenster_loeschen(geoeffnet.welt, k)) {
+            if (geoeffnet.meldung == Meldung::fehler || a.meldung == Meldung::keine)
+                a.meldung = geoeffnet.meldung;
+            a.aufbewahrt_gemeldet = geoeffnet.aufbewahrt_gemeldet;
+            ausgaenge.push_back(a);
+        }
+    return ausgaenge;
 }
 
 std::vector<Ausgang> sperren(const Welt& w) {

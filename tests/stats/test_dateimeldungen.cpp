@@ -29,15 +29,15 @@ void TestDateimeldungen::ladefehler_data() {
         << Ladebericht{.fehler = fehler(std::errc::invalid_argument),
                        .aufbewahrt = "Dorvak_.dat.alt",
                        .beiseite_grund = fehler(std::errc::invalid_argument)}
-        << " konnte nicht gelesen werden: Sie ist keine gewöhnliche Datei. Sie bleibt als "
-           "„Dorvak_.dat.alt“ erhalten; die Zählung beginnt bei 0.";
+        << " war keine Datei, die Dorvak lesen kann: Sie ist keine gewöhnliche Datei. Sie bleibt "
+           "als „Dorvak_.dat.alt“ erhalten; die Zählung beginnt bei 0.";
     QTest::newRow("keine Datei, im Lauf aufbewahrt")
         << Ladebericht{.fehler = fehler(std::errc::invalid_argument),
                        .aufbewahrt = "Dorvak_.dat.alt",
                        .beiseite_grund = fehler(std::errc::invalid_argument),
                        .im_lauf = true}
-        << " konnte nicht gelesen werden: Sie ist keine gewöhnliche Datei. Sie bleibt als "
-           "„Dorvak_.dat.alt“ erhalten; gezählt wird mit den zuletzt gelesenen Zahlen weiter.";
+        << " war keine Datei, die Dorvak lesen kann: Sie ist keine gewöhnliche Datei. Sie bleibt "
+           "als „Dorvak_.dat.alt“ erhalten; gezählt wird mit den zuletzt gelesenen Zahlen weiter.";
     QTest::newRow("nicht lesbar, nicht aufzubewahren")
         << Ladebericht{.fehler = fehler(std::errc::permission_denied), .geschuetzt = true}
         << " konnte nicht gelesen werden: Keine Berechtigung. Sie wird nicht überschrieben; die "
