@@ -8,6 +8,7 @@
 # the long session. The runs' single figures go to BUILD_DIR/bench/protokoll.txt.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/bauordner.sh"
 
 quelle=$(cd "$(dirname "$0")/.." && pwd)
 bau=$(realpath -m "${1:-$quelle/build-bench}")
@@ -23,10 +24,7 @@ fehler() {
 }
 
 if [ "$bau" = "$quelle/build-bench" ]; then
-    # A folder make configured before the preset chose Ninja is configured afresh.
-    if grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles$' "$bau/CMakeCache.txt"; then
-        rm -rf "$bau/CMakeCache.txt" "$bau/CMakeFiles"
-    fi
+    bauordner_vorbereiten benchmark
     (cd "$quelle" && cmake --preset benchmark >/dev/null) || fehler "cmake scheitert"
 elif [ ! -f "$bau/CMakeCache.txt" ]; then
     cmake -S "$quelle" -B "$bau" -DCMAKE_BUILD_TYPE=Release >/dev/null || fehler "cmake scheitert"

@@ -5,23 +5,26 @@
 #                             installing it, runs the tests again under the sanitizers and
 #                             fuzzes the statistics file reader for a minute; non-zero on any
 #                             failure or finding
-# Only the set-up changes the machine, by installing the Debian packages that are missing.
-# The rest of `testen` runs in a mount namespace of its own (bubblewrap), where the machine
-# is read-only, /tmp, the home folder, XDG_RUNTIME_DIR and /dev/shm are empty and private and
-# the checkout is bound back writable at its own path; caches and the runtime folder point
-# into build/umgebung. Whatever the tests leave in the private folders fails the run, a
-# write anywhere else fails where it is made, and nothing else on the machine can write
-# there. Where namespaces are forbidden, the tests run outside with TMPDIR and HOME in
-# build/umgebung too, and a listing of the real folders before and after is only a hint.
+# The stages are the presets of CMakePresets.json (normal, sanitizer, fuzzing), two at a
+# time where one mostly waits; one summary at the end gives each stage's times and the
+# longest tests. Only the set-up changes the machine, by installing the Debian packages that
+# are missing. The rest of `testen` runs in a mount namespace of its own (bubblewrap), where
+# the machine is read-only, /tmp, the home folder, XDG_RUNTIME_DIR and /dev/shm are empty
+# and private and the checkout is bound back writable at its own path. Whatever the tests
+# leave in the private folders fails the run, a write anywhere else fails where it is made,
+# and nothing else on the machine can write there. Where namespaces are forbidden, the tests
+# run outside with TMPDIR and HOME in build/umgebung, and a listing of the real folders
+# before and after is only a hint.
 set -euo pipefail
 
 quelle=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bau="$quelle/build"
+source "$quelle/tools/bauordner.sh"
 
 pakete=(cmake g++ qt6-base-dev libqt6svg6 qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool
     x11-utils openbox procps clang clang-format libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file lintian
     man-db at-spi2-core dbus-daemon libglib2.0-bin bubblewrap weston xwayland qt6-wayland orca libxcb-damage0-dev
-    librapidcheck-dev acl attr ninja-build)
+    librapidcheck-dev acl attr ninja-build mold)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -40,96 +43,88 @@ fehlende_pakete_installieren() {
     als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${fehlend[@]}"
 }
 
-# bauen PRESET: configures and builds one of the presets of CMakePresets.json. A build folder
-# that make configured (before the presets chose Ninja) is configured afresh: CMake keeps
-# the generator a folder was made with.
+# bauen PRESET: configures and builds one of the presets.
 bauen() {
-    local ordner
-    case $1 in
-    normal) ordner="$bau" ;;
-    fuzzing) ordner="$bau-fuzz" ;;
-    benchmark) ordner="$bau-bench" ;;
-    *) ordner="$bau-$1" ;;
-    esac
-    if grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles$' "$ordner/CMakeCache.txt"; then
-        rm -rf "$ordner/CMakeCache.txt" "$ordner/CMakeFiles"
-    fi
-    (cd "$quelle" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$(nproc)")
+    bauordner_vorbereiten "$1"
+    (cd "$quelle" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1")
 }
 
-# stufe NAME: names the stage that starts now, so the log shows where the run is; the
-# previous stage's wall and CPU time go into the summary that `zeiten_ausgeben` prints.
-stufe_name=
-stufe_beginn=0
-stufe_cpu=0
+# stufe NAME COMMAND...: runs one stage; its wall time and the CPU time of every process it
+# started (bash's `time`) go into the summary, also when it fails.
+exec 3>&1 4>&2
+TIMEFORMAT='%1R %1U %1S'
 zeiten=()
 stufe() {
-    stufe_abschliessen
-    stufe_name=$1
-    stufe_beginn=$SECONDS
-    cpu_messen
-    stufe_cpu=$cpu
+    local name=$1 bericht status=0 wand nutzer system
+    shift
     echo
-    echo "=== Stufe: $1 ($(date +%H:%M:%S))"
+    echo "=== Stufe: $name ($(date +%H:%M:%S))"
+    bericht=$({ time "$@" >&3 2>&4; } 2>&1) || status=$?
+    read -r wand nutzer system <<<"${bericht//,/.}"
+    zeiten+=("$(awk -v w="$wand" -v n="$nutzer" -v s="$system" -v name="$name" \
+        'BEGIN { printf "%5.0f s %6.0f s  %s", w, n + s, name }')")
+    return "$status"
 }
-stufe_abschliessen() {
-    if [ -n "$stufe_name" ]; then
-        cpu_messen
-        zeiten+=("$(printf '%5d s %6d s  %s' $((SECONDS - stufe_beginn)) $((cpu - stufe_cpu)) \
-            "$stufe_name")")
-    fi
-    stufe_name=
-}
-zeiten_ausgeben() {
-    stufe_abschliessen
+zusammenfassung() {
+    local ordner
     echo
-    echo "=== Zeiten (Wanduhr, CPU aller Kindprozesse)"
+    echo "=== Zeiten (Wanduhr, CPU aller Prozesse der Stufe)"
     printf '%s\n' "${zeiten[@]}"
-    cpu_messen
-    printf '%5d s %6d s  gesamt\n' "$SECONDS" "$cpu"
-}
-# cpu_messen: sets `cpu` to the user + system time of the finished child processes, in whole
-# seconds, from the second line of the shell's `times` ("1m2.500s 0m3.250s"). Neither runs
-# in a subshell, whose `times` would count only the subshell's own children.
-cpu=0
-cpu_messen() {
-    local zeilen teil
-    times >"$bau/cpu-zeiten"
-    zeilen=$(<"$bau/cpu-zeiten")
-    cpu=0
-    for teil in ${zeilen#*$'\n'}; do
-        [[ $teil =~ ^([0-9]+)m([0-9]+)[.,]([0-9]+)s$ ]] || continue
-        cpu=$((cpu + 10#${BASH_REMATCH[1]} * 60 + 10#${BASH_REMATCH[2]}))
+    printf '%5d s %6d s  gesamt\n' $((EPOCHSECONDS - beginn)) \
+        "$(printf '%s\n' "${zeiten[@]}" | awk '{ cpu += $3 } END { print cpu }')"
+    for ordner in build build-sanitizer; do
+        [ -f "$quelle/$ordner/tests.xml" ] || continue
+        echo "Längste Tests in $ordner/ (CTest, $ordner/tests.xml):"
+        sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".*/\2 \1/p' \
+            "$quelle/$ordner/tests.xml" | sort -rn | head -5 | awk '{ printf "%5.0f s  %s\n", $1, $2 }'
     done
 }
 
-# daneben LOG COMMAND...: runs COMMAND in the background, its output into LOG; abwarten
-# waits for it and shows LOG, and fails when COMMAND failed. One at a time.
-daneben_pid=
-daneben_log=
-daneben() {
-    daneben_log=$1
+# nebenher LOG COMMAND...: COMMAND in the background, in a session of its own so that it can
+# be ended with all its children, its output into LOG. abwarten STATUS waits for it, or ends
+# it when STATUS (the foreground's) is a failure, shows LOG and returns the first failure.
+nebenher() {
+    nebenher_log=$1
     shift
-    # A session of its own, so that a failed stage can end it with all its children.
-    setsid "$@" >"$daneben_log" 2>&1 &
-    daneben_pid=$!
+    setsid "$@" >"$nebenher_log" 2>&1 &
+    nebenher_pid=$!
 }
 abwarten() {
-    local status=0
-    wait "$daneben_pid" || status=$?
-    daneben_pid=
-    cat "$daneben_log"
-    if [ "$status" -ne 0 ]; then
-        echo "FEHLER: $daneben_log endete mit Status $status" >&2
-        return "$status"
+    local status=$1 eigener=0
+    if [ "$status" -ne 0 ]; then kill -- -"$nebenher_pid" 2>/dev/null || true; fi
+    wait "$nebenher_pid" || eigener=$?
+    cat "$nebenher_log"
+    if [ "$status" -eq 0 ] && [ "$eigener" -ne 0 ]; then
+        echo "FEHLER: $nebenher_log endete mit Status $eigener" >&2
+        status=$eigener
     fi
+    return "$status"
 }
-# Nothing of the run outlives it when a stage fails.
-daneben_beenden() {
-    if [ -n "$daneben_pid" ]; then
-        kill -- -"$daneben_pid" 2>/dev/null || true
-        wait "$daneben_pid" 2>/dev/null || true
-    fi
+
+# The tests mostly wait for windows, processes and clocks, so the sanitizer build runs beside
+# the plain tests (the package check among them, label paket), and the fuzzing workflow (its
+# build with clang, then a minute of libFuzzer) beside the sanitizer tests.
+normal_testen_sanitizer_bauen() {
+    local status=0
+    cmake --preset sanitizer >/dev/null || return
+    nebenher "$bau/sanitizer-bauen.log" cmake --build --preset sanitizer
+    ctest --preset normal || status=$?
+    abwarten "$status"
+}
+sanitizer_testen_fuzzing() {
+    local status=0
+    nebenher "$bau/fuzzing.log" cmake --workflow --preset fuzzing
+    ctest --preset sanitizer || status=$?
+    abwarten "$status"
+}
+stufen() {
+    local preset
+    for preset in sanitizer fuzzing; do bauordner_vorbereiten "$preset"; done
+    rm -f "$bau/tests.xml" "$bau-sanitizer/tests.xml"
+    stufe "normal: bauen (build/)" bauen normal
+    stufe "normal: testen (build/, mit paket), daneben sanitizer: bauen" normal_testen_sanitizer_bauen
+    stufe "sanitizer: testen (build-sanitizer/), daneben fuzzing: bauen, eine Minute" \
+        sanitizer_testen_fuzzing
 }
 
 # auflisten FOLDER...: every entry below each FOLDER with its type, sorted; the checkout is
@@ -192,86 +187,29 @@ namensraum_anlegen() {
     namensraum+=(--bind "$quelle" "$quelle" --perms 1777 --dir /tmp/.X11-unix)
 }
 
-# umgebung_einrichten: a fresh build/umgebung for what programs fill by design, the runtime
-# folder (Qt's, the accessibility bus's sockets) and the XDG caches, configuration, data and
-# state (font caches, compiler caches), so that it stays in the build folder.
-umgebung_einrichten() {
-    umgebung="$bau/umgebung"
-    rm -rf "$umgebung"
-    mkdir -p "$umgebung/laufzeit" "$umgebung/cache" "$umgebung/konfiguration" \
-        "$umgebung/daten" "$umgebung/zustand"
-    chmod 700 "$umgebung/laufzeit"
-    export XDG_RUNTIME_DIR="$umgebung/laufzeit" XDG_CACHE_HOME="$umgebung/cache" \
-        XDG_CONFIG_HOME="$umgebung/konfiguration" XDG_DATA_HOME="$umgebung/daten" \
-        XDG_STATE_HOME="$umgebung/zustand"
-}
-
 # veraendert: prints what differs between the listings `vorher` and `nachher` of the shared
 # folders (> new, < gone, the first 50); when nothing does, prints „unverändert“ and is false.
 veraendert() {
-    auflisten "${geteilt[@]}" >"$umgebung/nachher"
-    if diff -q "$umgebung/vorher" "$umgebung/nachher" >/dev/null; then
+    auflisten "${geteilt[@]}" >"$bau/umgebung/nachher"
+    if diff -q "$bau/umgebung/vorher" "$bau/umgebung/nachher" >/dev/null; then
         echo "unverändert"
         return 1
     fi
-    diff "$umgebung/vorher" "$umgebung/nachher" | grep '^[<>]' | head -50 || true
+    diff "$bau/umgebung/vorher" "$bau/umgebung/nachher" | grep '^[<>]' | head -50 || true
 }
 
-# eigene_umgebung: nothing of the player's desktop session reaches what the tests start. No
-# session bus: with dbus-x11 installed, libdbus would otherwise autolaunch a dbus-daemon
-# through dbus-launch for a program on an X display, which writes ~/.dbus and keeps running;
-# a test that needs a bus starts its own (dbus-run-session sets the address for its child).
-# Neither the session's accessibility bus nor its Wayland socket, nor Qt's settings for the
-# platform, theme, style or scale: a test chooses those itself.
+# eigene_umgebung: nothing of the player's desktop session reaches what the tests start.
+# The test presets set no session bus (DBUS_SESSION_BUS_ADDRESS=disabled:, so dbus-x11
+# cannot autolaunch a daemon that writes ~/.dbus) and the runtime folder and XDG folders in
+# the build; here go the session's accessibility bus, its Wayland socket and Qt's settings
+# for the platform, theme, style or scale: a test chooses those itself.
 eigene_umgebung() {
     local variable
-    export DBUS_SESSION_BUS_ADDRESS=disabled:
     unset AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY XDG_SESSION_TYPE
     for variable in $(compgen -e); do
         [[ $variable == QT_* ]] && unset "$variable"
     done
     return 0
-}
-
-# tests_ausfuehren: the stages from the build to the sanitizer tests. A clean-up must call
-# `daneben_beenden` and remove `korpus`.
-korpus=
-tests_ausfuehren() {
-    stufe "Bauen (build/)"
-    bauen normal
-
-    # The tests mostly wait for windows, processes and clocks, so the sanitizer build runs
-    # beside them: the same tests once more with AddressSanitizer and
-    # UndefinedBehaviorSanitizer, with clang; the benchmarks only in the plain build, where
-    # CTest keeps them working.
-    stufe "Tests (CTest in build/), daneben Bauen mit Sanitizern"
-    daneben "$bau/daneben-bauen.log" bash -c "$(declare -f bauen); quelle='$quelle'; bau='$bau'; bauen sanitizer"
-    (cd "$quelle" && ctest --preset normal)
-    stufe "Debian-Paket: bauen, lintian, apt-get --simulate, entpackt spielen"
-    "$quelle/packaging/paket_pruefen.sh" "$bau"
-    stufe "Bauen mit Sanitizern: abwarten"
-    abwarten
-
-    # Beside the sanitizer tests, off the path that waits for their build: the fuzzer's
-    # build with clang, then a minute of libFuzzer on the statistics file reader. It starts
-    # from the file cases the tests share, written into a folder of its own, since it adds
-    # what it finds there; a finding fails the run and leaves the input that caused it in
-    # $bau-fuzz.
-    stufe "Tests mit Sanitizern (CTest in build-sanitizer/), daneben Bauen für das Fuzzing und eine Minute Fuzzing"
-    korpus=$(mktemp -d)
-    daneben "$bau/fuzzing.log" bash -c "$(declare -f bauen); quelle='$quelle'; bau='$bau'; bauen fuzzing &&
-        cmake --build '$bau-fuzz' -j$(nproc) --target korpus_schreiben &&
-        '$bau-fuzz/tests/robust/korpus_schreiben' '$korpus' &&
-        exec '$bau-fuzz/tests/robust/statistik_fuzzer' -max_total_time=60 \
-            -artifact_prefix='$bau-fuzz/' '$korpus'"
-    (cd "$quelle" && ctest --preset sanitizer)
-    abwarten
-    rm -rf "$korpus"
-    korpus=
-}
-aufraeumen() {
-    daneben_beenden
-    if [ -n "$korpus" ]; then rm -rf "$korpus"; fi
 }
 
 # anzeige_pruefen: without any display, and no platform chosen, the game could not open its
@@ -292,61 +230,56 @@ spielen)
     exec "$bau/app/dorvak"
     ;;
 testen)
-    SECONDS=0
-    mkdir -p "$bau"
-    # The stage times also when a stage fails.
-    trap 'aufraeumen; zeiten_ausgeben' EXIT
-    stufe "Einrichtung: fehlende Debian-Pakete"
-    fehlende_pakete_installieren
-    stufe_abschliessen
-
+    beginn=$EPOCHSECONDS
+    cd "$quelle"
+    trap zusammenfassung EXIT
+    stufe "Einrichtung: fehlende Debian-Pakete" fehlende_pakete_installieren
     eigene_umgebung
     geteilte_ordner
     namensraum_anlegen
     if ! command -v bwrap >/dev/null; then
         grund="bwrap fehlt"
     elif grund=$(bwrap "${namensraum[@]}" -- true 2>&1); then
-        # The stages inside report their times through a file, for the summary out here.
-        rm -f "$bau/zeiten-im-namensraum"
-        status=0
-        bwrap "${namensraum[@]}" -- bash "$quelle/tools/dorvak.sh" im-namensraum || status=$?
-        if [ -f "$bau/zeiten-im-namensraum" ]; then
-            mapfile -t -O "${#zeiten[@]}" zeiten <"$bau/zeiten-im-namensraum"
-        fi
-        exit "$status"
+        trap - EXIT
+        exec bwrap "${namensraum[@]}" -- bash "$quelle/tools/dorvak.sh" im-namensraum "$beginn" \
+            "${zeiten[@]}"
     fi
     echo "HINWEIS: Die Tests laufen ohne eigenen Namensraum (${grund:-bwrap scheitert})."
     echo "Was sie in ${geteilt[*]} hinterlassen, zeigt am Ende ein Vergleich nur als Hinweis,"
     echo "da auch andere Programme dort schreiben."
-    umgebung_einrichten
-    mkdir -p "$umgebung/tmp" "$umgebung/heim"
-    export TMPDIR="$umgebung/tmp" HOME="$umgebung/heim"
-    auflisten "${geteilt[@]}" >"$umgebung/vorher"
-    tests_ausfuehren
-    stufe "Verglichen mit vorher: ${geteilt[*]} (nur ein Hinweis)"
-    if veraendert >"$umgebung/unterschied"; then
+    mkdir -p "$bau/umgebung/tmp" "$bau/umgebung/heim"
+    export TMPDIR="$bau/umgebung/tmp" HOME="$bau/umgebung/heim"
+    auflisten "${geteilt[@]}" >"$bau/umgebung/vorher"
+    stufen
+    echo
+    echo "=== Verglichen mit vorher: ${geteilt[*]} (nur ein Hinweis)"
+    if veraendert >"$bau/umgebung/unterschied"; then
         echo "HINWEIS: während der Tests verändert (> neu, < verschwunden), von ihnen oder anderen:"
     fi
-    cat "$umgebung/unterschied"
+    cat "$bau/umgebung/unterschied"
     ;;
 im-namensraum)
-    # The rest of `testen`, inside its namespace; the shared folders are private and empty
-    # but for what bwrap made (/tmp/.X11-unix, the path down to the checkout). The tests'
-    # TMPDIR and HOME are these folders themselves, so whatever a test leaves there, by
-    # whichever path, is seen.
-    trap 'aufraeumen; stufe_abschliessen; printf "%s\n" "${zeiten[@]}" >"$bau/zeiten-im-namensraum"' EXIT
+    # The rest of `testen` (its start and the set-up's times as arguments), inside its
+    # namespace; the shared folders are private and empty but for what bwrap made
+    # (/tmp/.X11-unix, the path down to the checkout). The tests' TMPDIR and HOME are these
+    # folders themselves, so whatever a test leaves there, by whichever path, is seen.
+    beginn=$2
+    zeiten=("${@:3}")
+    cd "$quelle"
+    trap zusammenfassung EXIT
     geteilte_ordner
-    umgebung_einrichten
     export TMPDIR=/tmp
-    auflisten "${geteilt[@]}" >"$umgebung/vorher"
-    tests_ausfuehren
-    stufe "Nichts außerhalb des Checkouts hinterlassen (${geteilt[*]}, privat)"
-    if veraendert >"$umgebung/unterschied"; then
+    mkdir -p "$bau/umgebung"
+    auflisten "${geteilt[@]}" >"$bau/umgebung/vorher"
+    stufen
+    echo
+    echo "=== Nichts außerhalb des Checkouts hinterlassen (${geteilt[*]}, privat)"
+    if veraendert >"$bau/umgebung/unterschied"; then
         echo "FEHLER: die Tests hinterließen außerhalb des Checkouts (> neu, < verschwunden):" >&2
-        cat "$umgebung/unterschied" >&2
+        cat "$bau/umgebung/unterschied" >&2
         exit 1
     fi
-    cat "$umgebung/unterschied"
+    cat "$bau/umgebung/unterschied"
     ;;
 *)
     echo "Aufruf: $0 spielen|testen" >&2

@@ -1,9 +1,10 @@
 // Kills a process that saves the statistics file over and over under its lock, at random
-// moments: after every kill the file holds exactly the old or the new counters, and the
-// temporary files the kills leave behind are all swept away afterwards. Rewritten in place
-// (a folder that refuses new files), the file may keep the blanks that pad shorter new
-// content to the old length after a kill between writing and cutting it: it still reads
-// without loss as exactly the old or the new counters, never with a tail of old digits.
+// moments (each a fresh child of one saver waiting on call): after every kill the file holds
+// exactly the old or the new counters, and the temporary files the kills leave behind are all swept
+// away afterwards. Rewritten in place (a folder that refuses new files), the file may keep the
+// blanks that pad shorter new content to the old length after a kill between writing and cutting
+// it: it still reads without loss as exactly the old or the new counters, never with a tail of old
+// digits.
 #include "speicherstaende.h"
 #include "stats/datei/dateivorgang.h"
 #include "stats/datei/statistikformat.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +32,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,47 +55,94 @@ std::uint64_t saat() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// The saver on call (statistik_speicherer auf_abruf): a byte on `auftraege` forks a saving
+// child, whose pid, then si_code and si_status once it has ended, come on `antworten`, and
+// one byte per finished save on `meldungen`.
 struct Speicherer {
     pid_t pid = -1;
-    int meldungen = -1; // one byte per finished save
+    int auftraege = -1;
+    int meldungen = -1;
+    int antworten = -1;
 };
 
 Speicherer speicherer_starten(const QString& pfad, bool an_ort) {
-    int rohr[2];
-    if (::pipe2(rohr, O_CLOEXEC) != 0)
+    int auftrag[2], meldung[2], antwort[2];
+    if (::pipe2(auftrag, O_CLOEXEC) != 0 || ::pipe2(meldung, O_CLOEXEC) != 0 ||
+        ::pipe2(antwort, O_CLOEXEC) != 0)
         return {};
     posix_spawn_file_actions_t aktionen;
     ::posix_spawn_file_actions_init(&aktionen);
-    ::posix_spawn_file_actions_adddup2(&aktionen, rohr[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&aktionen, auftrag[0], STDIN_FILENO);
+    ::posix_spawn_file_actions_adddup2(&aktionen, meldung[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&aktionen, antwort[1], 3);
     const QByteArray datei = QFile::encodeName(pfad);
     char* const argumente[] = {const_cast<char*>(SPEICHERER), const_cast<char*>(datei.data()),
-                               const_cast<char*>("immerzu"),
+                               const_cast<char*>("auf_abruf"),
                                an_ort ? const_cast<char*>("an_ort") : nullptr, nullptr};
     Speicherer speicherer;
     const bool gestartet =
         ::posix_spawn(&speicherer.pid, SPEICHERER, &aktionen, nullptr, argumente, environ) == 0;
     ::posix_spawn_file_actions_destroy(&aktionen);
-    ::close(rohr[1]);
-    if (!gestartet) {
-        ::close(rohr[0]);
-        return {};
-    }
-    speicherer.meldungen = rohr[0];
+    for (const int ende : {auftrag[0], meldung[1], antwort[1]})
+        ::close(ende);
+    speicherer.auftraege = auftrag[1];
+    speicherer.meldungen = meldung[0];
+    speicherer.antworten = antwort[0];
+    if (!gestartet)
+        speicherer.pid = -1;
     return speicherer;
 }
 
-// False if the saver stopped before it finished that many saves.
-bool saves_abwarten(int meldungen, int anzahl) {
-    char puffer[8];
-    while (anzahl > 0) {
-        const ssize_t n = ::read(meldungen, puffer, std::min<std::size_t>(anzahl, sizeof puffer));
+void speicherer_beenden(const Speicherer& speicherer) {
+    for (const int ende : {speicherer.auftraege, speicherer.meldungen, speicherer.antworten})
+        ::close(ende);
+    if (speicherer.pid > 0)
+        ::waitpid(speicherer.pid, nullptr, 0);
+}
+
+bool lesen(int ende, void* daten, std::size_t groesse) {
+    auto* ziel = static_cast<char*>(daten);
+    while (groesse > 0) {
+        const ssize_t n = ::read(ende, ziel, groesse);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n <= 0)
+            return false;
+        ziel += n;
+        groesse -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// False if the child ended, its end reported on `antworten`, before it finished that many
+// saves.
+bool saves_abwarten(const Speicherer& speicherer, int anzahl) {
+    char puffer[8];
+    while (anzahl > 0) {
+        pollfd enden[] = {{speicherer.meldungen, POLLIN, 0}, {speicherer.antworten, POLLIN, 0}};
+        if (::poll(enden, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (enden[0].revents == 0)
+            return false;
+        const ssize_t n =
+            ::read(speicherer.meldungen, puffer, std::min<std::size_t>(anzahl, sizeof puffer));
         if (n <= 0)
             return false;
         anzahl -= static_cast<int>(n);
     }
     return true;
+}
+
+// The dots of saves the killed child finished after those awaited, so that the next child's
+// start with the pipe empty.
+void meldungen_verwerfen(int meldungen) {
+    char puffer[64];
+    pollfd ende{meldungen, POLLIN, 0};
+    while (::poll(&ende, 1, 0) > 0 && ::read(meldungen, puffer, sizeof puffer) > 0) {
+    }
 }
 
 // A kill tests the process, not the disk, so a RAM file system serves where there is one:
@@ -143,17 +193,24 @@ void TestSpeichernAbgebrochen::abbruch_laesst_ganze_datei() {
     const QByteArray text_a = QByteArray::fromStdString(statistik_text(speicherstand_a));
     const QByteArray text_b = QByteArray::fromStdString(statistik_text(speicherstand_b));
 
+    const Speicherer speicherer = speicherer_starten(pfad, an_ort);
+    QVERIFY(speicherer.pid > 0);
+    const auto beenden = qScopeGuard([&] { speicherer_beenden(speicherer); });
     int mal_b = 0;
     for (int abbruch = 1; abbruch <= abbrueche; ++abbruch) {
-        const Speicherer speicherer = speicherer_starten(pfad, an_ort);
-        QVERIFY(speicherer.pid > 0);
-        const bool lief = saves_abwarten(speicherer.meldungen, static_cast<int>(zufall() % 3));
-        std::this_thread::sleep_for(std::chrono::microseconds(zufall() % speicherdauer_us));
-        ::kill(speicherer.pid, SIGKILL);
-        int status = 0;
-        QCOMPARE(::waitpid(speicherer.pid, &status, 0), speicherer.pid);
-        ::close(speicherer.meldungen);
-        QVERIFY2(lief && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+        QCOMPARE(::write(speicherer.auftraege, "s", 1), ssize_t{1});
+        pid_t kind = -1;
+        QVERIFY(lesen(speicherer.antworten, &kind, sizeof kind));
+        const bool lief = saves_abwarten(speicherer, static_cast<int>(zufall() % 3));
+        if (lief) {
+            std::this_thread::sleep_for(std::chrono::microseconds(zufall() % speicherdauer_us));
+            ::kill(kind, SIGKILL);
+        }
+        int ende[2] = {};
+        QVERIFY(lesen(speicherer.antworten, ende, sizeof ende));
+        QCOMPARE(::write(speicherer.auftraege, "r", 1), ssize_t{1});
+        meldungen_verwerfen(speicherer.meldungen);
+        QVERIFY2(lief && ende[0] == CLD_KILLED && ende[1] == SIGKILL,
                  "the saver ended before the kill, so a save failed");
 
         const QByteArray inhalt = inhalt_von(pfad);
