@@ -433,7 +433,7 @@ void TestStartUndEnde::fremde_rechte_data() {
     // Root may read anything, so these run as another user.
     QTest::newRow("Datei ohne Leserecht, 1000 Spiele")
         << 0755u << 0000u
-        << QStringLiteral(" konnte nicht gelesen werden: Keine Berechtigung. "
+        << QStringLiteral(" war keine Datei, die Dorvak lesen kann: Keine Berechtigung. "
                           "Sie bleibt als „Dorvak_.dat.alt“ erhalten")
         << QStringList{"Dorvak_.dat", "Dorvak_.dat.alt"};
     QTest::newRow("Ordner ohne Schreibrecht, Datei beschreibbar")
