@@ -455,7 +455,8 @@ bool Treiber::befehl_beginnen(frm_Dorvak& fenster, QWidget* modal) {
         const int feld = ergebnis == QLatin1String("verloren") ? 5
                          : ergebnis == QLatin1String("remis")  ? 10
                                                                : 30;
-        const auto [q1, q2] = feld == 10 ? std::pair{6, 13} : std::pair{5, 36};
+        const int q1 = feld == 10 ? 6 : 5;
+        const int q2 = feld == 10 ? 13 : 36;
         ergebnistext_ = feld == 5    ? QStringLiteral("Verloren")
                         : feld == 10 ? QStringLiteral("Remis!")
                                      : QStringLiteral("Gewonnen!");
