@@ -106,9 +106,13 @@ class Treiber : public QObject {
         takt_.start(10);
         // Answered even before the main window shows, so a box that comes too early is
         // reported.
+        // Between commands the statistics window stays open as long as the schedule keeps it:
+        // only the one-game run closes a window left unanswered.
         if (datei() || befehle())
             meldungen_.emplace(fuer<QMessageBox>([this](QMessageBox& box) { melden(box); }),
-                               Modalantwort::Anzahl::alle);
+                               Modalantwort::Anzahl::alle,
+                               befehle() ? std::chrono::milliseconds{std::chrono::hours{24}}
+                                         : std::chrono::milliseconds{std::chrono::seconds{10}});
         if (befehle()) {
             lesefehler_beim_start();
             eingabe_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
