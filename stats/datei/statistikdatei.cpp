@@ -44,7 +44,8 @@ Spielstatistik Statistikdatei::mit_journal(const Spielstatistik& basis,
 }
 
 Spielstatistik Statistikdatei::anzeige() const {
-    return mit_journal(basis_, journal_.zurueckgesetzt && wartet_ ? vor_dem_loeschen_ : journal_);
+    const bool verborgen = journal_.zurueckgesetzt && wartet_ && !loeschen_gezeigt_;
+    return mit_journal(basis_, verborgen ? vor_dem_loeschen_ : journal_);
 }
 
 Statistikdatei::Journal Statistikdatei::ohne(const Journal& jetzt, const Journal& gespeichert) {
@@ -258,8 +259,10 @@ void Statistikdatei::gesamt_angleichen() {
 }
 
 std::error_code Statistikdatei::loeschen() {
-    if (!journal_.zurueckgesetzt)
+    if (!journal_.zurueckgesetzt) {
         vor_dem_loeschen_ = journal_;
+        loeschen_gezeigt_ = false;
+    }
     journal_ = {true, {}, false};
     return speichern();
 }
@@ -287,6 +290,10 @@ void Statistikdatei::gespeichert(const Ausgang& ausgang) {
     wartet_ = ausgang.fehler == std::errc::operation_would_block;
     speicherfehler_ = wartet_ ? std::error_code{} : ausgang.fehler;
     speicherschritt_ = ausgang.schritt;
+    // A "Löschen" whose save failed for another reason than the lock shows its zeros at once
+    // and keeps showing them, with the games since, while a later save waits for the lock.
+    if (journal_.zurueckgesetzt && speicherfehler_)
+        loeschen_gezeigt_ = true;
     zaehler_ = anzeige();
 }
 

@@ -152,8 +152,9 @@ class Statistikdatei final : public Statistikbuch {
     Spielstatistik basis_;       // what the file held at this copy's last look
     bool basis_im_file_ = false; // the file held basis_ at that look, in whatever form
     Journal journal_;
-    Journal vor_dem_loeschen_; // the journal a waiting "Löschen" replaced
-    Spielstatistik zaehler_;   // what the windows show
+    Journal vor_dem_loeschen_;      // the journal a waiting "Löschen" replaced
+    bool loeschen_gezeigt_ = false; // the "Löschen" failed otherwise and shows, also when busy
+    Spielstatistik zaehler_;        // what the windows show
     Ladebericht ladebericht_;
     int berichtnummer_ = 0;
     std::error_code speicherfehler_;
