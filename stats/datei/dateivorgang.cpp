@@ -242,20 +242,40 @@ std::filesystem::path unter_freiem_namen(const std::filesystem::path& pfad, std:
     return {};
 }
 
-std::error_code kopie_anlegen(const std::filesystem::path& ziel, std::string_view inhalt) {
-    const int fd =
-        oeffnen(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return letzter_fehler();
+// Never replaces a name that appeared meanwhile, nor follows a link planted there.
+std::error_code ohne_ersetzen_umbenennen(const char* von, const std::filesystem::path& nach) {
+    return ::renameat2(AT_FDCWD, von, AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0
+               ? std::error_code{}
+               : letzter_fehler();
+}
+
+// The copy is written under a commit's temporary name and only then given a free name beside
+// `ziel`, so that a kill leaves no half copy under a kept name, only a leftover that the next
+// clean-up removes.
+std::filesystem::path kopie_anlegen(const std::filesystem::path& ziel, std::string_view inhalt,
+                                    std::error_code& fehler) {
+    const std::string muster = temporaeres_muster(ziel);
+    std::vector<char> name(muster.begin(), muster.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fehler = letzter_fehler();
+        return {};
+    }
     Deskriptor kopie(fd);
-    std::error_code fehler = ab_anfang_schreiben(kopie.fd(), inhalt);
+    fehler = ab_anfang_schreiben(kopie.fd(), inhalt);
     if (!fehler && ::fsync(kopie.fd()) != 0)
         fehler = letzter_fehler();
     if (const std::error_code geschlossen = kopie.schliessen(); !fehler)
         fehler = geschlossen;
-    if (fehler)
-        ::unlink(ziel.c_str());
-    return fehler;
+    std::filesystem::path unter;
+    if (!fehler)
+        unter = unter_freiem_namen(ziel, fehler, [&name](const std::filesystem::path& frei) {
+            return ohne_ersetzen_umbenennen(name.data(), frei);
+        });
+    if (unter.empty())
+        ::unlink(name.data());
+    return unter;
 }
 
 std::string temporaerer_anfang(const std::filesystem::path& pfad) {
@@ -294,7 +314,7 @@ void Dateivorgang::sperren(std::chrono::milliseconds frist) {
         beiseite_stellen(pfad_, fehler))
         oeffnen_und_sperren({});
     if (gesperrt_ && std::exchange(optionen_.aufraeumen, false))
-        verwaiste_dateien_entfernen(ziel_, optionen_.groesster_inhalt);
+        verwaiste_dateien_entfernen(ziel_, hoechstens_lesen);
 }
 
 bool Dateivorgang::fehlschlag(Schritt schritt, std::error_code fehler) {
@@ -432,11 +452,7 @@ bool Dateivorgang::beiseite_stellen(const std::filesystem::path& eintrag, std::e
     std::error_code fehler;
     const std::filesystem::path unter =
         unter_freiem_namen(eintrag, fehler, [&eintrag](const std::filesystem::path& ziel) {
-            // Never replaces a name that appeared meanwhile.
-            return ::renameat2(AT_FDCWD, eintrag.c_str(), AT_FDCWD, ziel.c_str(),
-                               RENAME_NOREPLACE) == 0
-                       ? std::error_code{}
-                       : letzter_fehler();
+            return ohne_ersetzen_umbenennen(eintrag.c_str(), ziel);
         });
     if (unter.empty())
         return fehlschlag(Schritt::aufbewahren, fehler);
@@ -486,10 +502,7 @@ std::optional<std::string> Dateivorgang::lesen() {
 
 bool Dateivorgang::kopie_behalten(std::string_view inhalt) {
     std::error_code fehler;
-    const std::filesystem::path unter =
-        unter_freiem_namen(ziel_, fehler, [inhalt](const std::filesystem::path& ziel) {
-            return kopie_anlegen(ziel, inhalt);
-        });
+    const std::filesystem::path unter = kopie_anlegen(ziel_, inhalt, fehler);
     if (unter.empty())
         return fehlschlag(Schritt::aufbewahren, fehler);
     ergebnis_.aufbewahrt = unter;
@@ -562,6 +575,20 @@ std::error_code Dateivorgang::an_ort_schreiben(std::string_view inhalt) const {
 bool haelt_geschriebenes(std::string_view gelesen, std::string_view geschrieben) {
     return gelesen.starts_with(geschrieben) &&
            gelesen.find_first_not_of(' ', geschrieben.size()) == std::string_view::npos;
+}
+
+bool halb_geschrieben(std::string_view gelesen, std::string_view vorher,
+                      std::string_view geschrieben) {
+    // Shorter new bytes go in padded to the old length; the cut to length comes last.
+    std::string neu(geschrieben);
+    if (neu.size() < vorher.size())
+        neu.resize(vorher.size(), ' ');
+    if (gelesen.size() < vorher.size() || gelesen.size() > neu.size())
+        return false;
+    for (std::size_t i = 0; i < gelesen.size(); ++i)
+        if (gelesen[i] != neu[i] && (i >= vorher.size() || gelesen[i] != vorher[i]))
+            return false;
+    return true;
 }
 
 std::string temporaeres_muster(const std::filesystem::path& datei) {

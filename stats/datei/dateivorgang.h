@@ -53,7 +53,6 @@ class Dateivorgang {
         std::chrono::milliseconds frist{}; // how long to wait for a busy lock
         bool anlegen = true;               // a missing file is created empty
         bool aufraeumen = false;           // remove what interrupted commits left, once locked
-        std::size_t groesster_inhalt = 0;  // no commit writes more: a larger leftover is not one
         std::function<bool()> abbrechen;   // asked between tries while the lock is busy
     };
 
@@ -108,13 +107,17 @@ class Dateivorgang {
 // The file read back holds what a commit wrote: `geschrieben` itself, or padded with blanks
 // as a rewrite in place cut short leaves it.
 bool haelt_geschriebenes(std::string_view gelesen, std::string_view geschrieben);
+// The file read back is what a rewrite in place of `vorher` by `geschrieben` (or its undo)
+// can leave when it stops part way: each byte is the old or the new one at its place.
+bool halb_geschrieben(std::string_view gelesen, std::string_view vorher,
+                      std::string_view geschrieben);
 
-// The mkostemp() pattern of a commit's new file beside `datei`: hidden, and with a marker no
-// player's own copy of the file carries by accident.
+// The mkostemp() pattern of a commit's new file or a kept copy beside `datei`: hidden, and
+// with a marker no player's own copy of the file carries by accident.
 std::string temporaeres_muster(const std::filesystem::path& datei);
 
-// Removes the new files an interrupted commit can leave beside `datei` (the file itself, not
-// a link to it): regular files with such a name, owned by this user and no larger than
+// Removes the new files an interrupted commit or copy can leave beside `datei` (the file
+// itself, not a link to it): regular files with such a name, owned by this user and no larger than
 // `groesster_inhalt`. Anything else stays. Only under the file's lock, so that no other
 // program's commit in progress is taken for a leftover.
 void verwaiste_dateien_entfernen(const std::filesystem::path& datei, std::size_t groesster_inhalt);

@@ -88,8 +88,7 @@ Spielstatistik Statistikdatei::verlustig_gelesen(const Dateiinhalt& gelesen) con
 }
 
 Dateivorgang::Optionen Statistikdatei::optionen(std::chrono::milliseconds frist) const {
-    return {frist, true, !aufgeraeumt_, groesster_text,
-            geladen_ ? std::function<bool()>{} : startabbruch_};
+    return {frist, true, !aufgeraeumt_, geladen_ ? std::function<bool()>{} : startabbruch_};
 }
 
 void Statistikdatei::berichten(const Ladebericht& bericht) {
@@ -152,9 +151,13 @@ Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
 
     const Dateiinhalt inhalt = statistik_lesen(gelesen.value_or(std::string{}));
     bool neu = true;
-    if (gelesen && ungewiss_ && haelt_geschriebenes(*gelesen, ungewiss_->bytes)) {
-        // The commit whose end could not be read back has landed.
-        journal_ = ohne(journal_, ungewiss_->journal);
+    if (gelesen && ungewiss_) {
+        // The commit whose end could not be read back has landed, or stopped part way.
+        if (haelt_geschriebenes(*gelesen, ungewiss_->bytes))
+            journal_ = ohne(journal_, ungewiss_->journal);
+        else if (*gelesen != ungewiss_->vorher &&
+                 halb_geschrieben(*gelesen, ungewiss_->vorher, ungewiss_->bytes))
+            vermischt_ = *gelesen;
     }
     if (gelesen)
         ungewiss_.reset();
@@ -188,7 +191,7 @@ Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
         // cannot be read back, the next read that finds the new bytes takes them as saved.
         const std::optional<std::string> nachher = datei.lesen();
         if (!nachher) {
-            ungewiss_ = Ungewiss{text, journal_};
+            ungewiss_ = Ungewiss{text, gelesen.value_or(std::string{}), journal_};
             basis_im_file_ = false;
         } else if (gelesen && *nachher != *gelesen) {
             vermischt_ = *nachher;

@@ -165,10 +165,12 @@ class Statistikdatei final : public Statistikbuch {
     std::optional<bool> am_ende_; // what the end's save left in the file
     std::string aufbewahrt_;      // the bytes kept last, so they are not kept twice
     std::string vermischt_;       // what a failed save in place left in the file, if anything
-    // A commit whose end could not be read back: its bytes and the journal it carried. The
-    // next read that finds these bytes takes that journal as saved.
+    // A commit whose end could not be read back: its bytes, those it replaced and the journal
+    // it carried. The next read that finds its bytes takes that journal as saved; one that
+    // finds a mix of both builds on what this copy saw before, like vermischt_.
     struct Ungewiss {
         std::string bytes;
+        std::string vorher;
         Journal journal;
     };
     std::optional<Ungewiss> ungewiss_;

@@ -191,10 +191,10 @@ std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
     const bool neue_datei = art.size() > 4 && art.compare(art.size() - 4, 4, " neu") == 0;
     if (neue_datei && w.zweiter_name && art != "oeffnen neu")
         return als_ausgaenge(gelandet(w, k), Meldung::keine);
-    // A fault in place hits every regular file the save writes, so the copy a file read with
-    // loss is kept as fails where it is synced or closed, and that file is never overwritten.
-    const bool nicht_aufzubewahren =
-        !w.datei.verlustfrei && (art == "fsync an_ort" || art == "close an_ort");
+    // Faults in place stand for a folder that takes no new file, so no copy of a file read
+    // with loss can be kept there either, and that file is never overwritten.
+    const bool an_ort = art.size() > 7 && art.compare(art.size() - 7, 7, " an_ort") == 0;
+    const bool nicht_aufzubewahren = !w.datei.verlustfrei && an_ort;
     if (neue_datei || art == "write an_ort" || nicht_aufzubewahren) {
         // The file was read under the lock: the copy counts on from what it read.
         Meldung m = Meldung::fehler;

@@ -15,6 +15,7 @@ namespace {
 
 // The script the wrappers follow, and what they know of the save in progress.
 Stoerung stoerung;
+bool lesen_gestoert = false; // the fault hit, and dann_lesefehler fails every read from now on
 int temporaer_fd = -1;
 std::string temporaer_name;
 
@@ -26,6 +27,7 @@ bool jetzt_stoeren(Aufruf aufruf) {
         ::raise(SIGKILL);
     if (stoerung.anzahl > 0)
         --stoerung.anzahl;
+    lesen_gestoert = lesen_gestoert || stoerung.dann_lesefehler;
     errno = stoerung.fehler;
     return true;
 }
@@ -47,10 +49,12 @@ bool betroffen(int fd) {
 
 StoerungScharf::StoerungScharf(const Stoerung& s) {
     stoerung = s;
+    lesen_gestoert = false;
 }
 
 void StoerungScharf::aufheben() {
     stoerung = {};
+    lesen_gestoert = false;
 }
 
 extern "C" {
@@ -154,6 +158,10 @@ int __wrap_open(const char* pfad, int art, ...) {
 ssize_t __wrap_pread(int fd, void* daten, size_t laenge, off_t ab) {
     if (jetzt_stoeren(Aufruf::lesen))
         return -1;
+    if (lesen_gestoert) {
+        errno = EIO;
+        return -1;
+    }
     return __real_pread(fd, daten, laenge, ab);
 }
 }

@@ -35,6 +35,9 @@ struct Stoerung {
     // Instead of failing, the process kills itself (SIGKILL) at that call, as a kill that
     // comes in the middle of a save would.
     bool toeten = false;
+    // Once the fault has hit, every read fails with EIO too, until the fault is disarmed: a
+    // disk that fails a write and then the read that would tell what landed.
+    bool dann_lesefehler = false;
 };
 
 // Arms the fault while it lives, so a failed check never leaves a fault for the next case.

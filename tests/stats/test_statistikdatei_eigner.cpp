@@ -392,6 +392,15 @@ void TestStatistikdatei::gescheitertes_speichern_behaelt_das_journal_data() {
         << Stoerung{fsync, EIO, 1, false, true} << false << QByteArray();
     QTest::newRow("an Ort und Stelle: close EIO")
         << Stoerung{close, EIO, 1, false, true} << false << QByteArray();
+    // The read that would tell what landed fails too: the next save that reads the file whole
+    // finds the old bytes or a torn mix of old and new, and counts the game exactly once.
+    QTest::newRow("dann Lesefehler: write ENOSPC")
+        << Stoerung{write, ENOSPC, 1, false, false, false, true} << true << QByteArray();
+    QTest::newRow("dann Lesefehler: an Ort und Stelle: fsync EIO")
+        << Stoerung{fsync, EIO, 1, false, true, false, true} << true << QByteArray();
+    QTest::newRow("dann Lesefehler: an Ort und Stelle: kurzes write, dann ENOSPC")
+        << Stoerung{write, ENOSPC, immer, true, true, false, true} << true
+        << QByteArray("4\r\n1\r\n0\r\n4\r\n");
 }
 
 // The journal is cleared exactly when the new bytes are in the file: a failed save keeps its

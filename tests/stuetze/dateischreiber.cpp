@@ -6,7 +6,7 @@
 Dateiergebnis statistik_schreiben(const std::filesystem::path& pfad,
                                   const Spielstatistik& statistik,
                                   std::chrono::milliseconds frist) {
-    Dateivorgang datei(pfad, {frist, true, false, 0, {}});
+    Dateivorgang datei(pfad, {frist, true, false, {}});
     if (datei.gesperrt()) {
         datei.lesen(); // the bytes to write back should a rewrite in place fail half way
         datei.festschreiben(statistik_text(statistik));
