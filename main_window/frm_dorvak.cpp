@@ -355,12 +355,18 @@ void frm_Dorvak::dateibefund_melden() {
                                                  statistik_.speicherschritt()));
     speicherfehler_gemeldet_ = gescheitert;
     // A file a save kept aside during the run (an edit that lost something) is told once.
-    if (statistik_.berichtnummer() != bericht_gemeldet_) {
-        bericht_gemeldet_ = statistik_.berichtnummer();
+    if (neuer_dateibefund()) {
         ladefehler_gemeldet_ = true;
         QMessageBox::warning(this, windowTitle(),
                              ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
     }
+}
+
+// A finding not told yet; one that a later save got past has nothing left to say.
+bool frm_Dorvak::neuer_dateibefund() {
+    return std::exchange(bericht_gemeldet_, statistik_.berichtnummer()) !=
+               statistik_.berichtnummer() &&
+           statistik_.ladebericht().etwas_zu_sagen();
 }
 
 // "Gewonnen! Würfelzahlen 41 und 36. Würfel 1: 5, Würfel 2: 9, Würfel 3: 2.": the numbers
@@ -434,8 +440,7 @@ void frm_Dorvak::speichern_und_beenden() {
     nachspeicherung_->anhalten();
     const bool gesichert = statistik_.beenden(std::chrono::seconds{5});
     // What the end's save kept aside (an edit that lost something) is told before the end.
-    if (statistik_.berichtnummer() != bericht_gemeldet_) {
-        bericht_gemeldet_ = statistik_.berichtnummer();
+    if (neuer_dateibefund()) {
         QMessageBox::warning(this, windowTitle(),
                              ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
     }

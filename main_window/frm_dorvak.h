@@ -91,6 +91,7 @@ class frm_Dorvak : public QMainWindow,
     // Tells what the last save found: its failure, once until a save works, and a file it
     // kept aside, once.
     void dateibefund_melden();
+    bool neuer_dateibefund();
 
     Statistikdatei& statistik_;
     std::unique_ptr<Nachspeicherung> nachspeicherung_; // retries a save the lock held up

@@ -512,23 +512,29 @@ bool Dateivorgang::kopie_behalten(std::string_view inhalt) {
 bool Dateivorgang::festschreiben(std::string_view inhalt) {
     if (!gesperrt_)
         return false;
+    const auto unberuehrt = [this](std::error_code fehler) {
+        ergebnis_.unberuehrt = true;
+        return fehlschlag(Schritt::schreiben, fehler);
+    };
     if (schreibschutz_)
-        return fehlschlag(Schritt::schreiben, schreibschutz_);
+        return unberuehrt(schreibschutz_);
     struct stat status {};
     if (::fstat(datei_.fd(), &status) != 0)
-        return fehlschlag(Schritt::schreiben, letzter_fehler());
+        return unberuehrt(letzter_fehler());
     if (status.st_nlink == 1 && ordner_nimmt_neue_dateien(ziel_)) {
         const Ersetzen ersetzt = ersetzen(ziel_, datei_.fd(), status, inhalt);
         if (ersetzt.moeglich) {
             if (ersetzt.fehler)
-                return fehlschlag(Schritt::schreiben, ersetzt.fehler);
+                return unberuehrt(ersetzt.fehler);
             ergebnis_.fehler = {};
             return true;
         }
     }
     // In place, the old bytes must be known to go back should the rewrite fail half way.
-    if (!bisher_)
+    if (!bisher_) {
+        ergebnis_.unberuehrt = true;
         return ergebnis_.fehler ? false : fehlschlag(Schritt::lesen, fehler_aus(EIO));
+    }
     const std::error_code fehler = an_ort_schreiben(inhalt);
     if (!fehler || haelt(inhalt)) {
         ergebnis_.fehler = {};

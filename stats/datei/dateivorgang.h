@@ -24,7 +24,6 @@
 // The most bytes a transaction reads of the file; a larger file is kept aside whole.
 inline constexpr std::size_t hoechstens_lesen = 64 * 1024;
 
-// What a transaction was doing when it failed.
 // What a transaction was doing when it failed: oeffnen covers everything before the lock
 // (following the name, its type, the open itself), lesen only the read of the open file.
 enum class Schritt { anlegen, oeffnen, sperren, lesen, aufbewahren, schreiben };
@@ -43,6 +42,9 @@ struct Vorgangsergebnis {
     std::error_code beiseite_grund;
     // The name was refused in a shared folder (fehler is EACCES).
     bool verweigert = false;
+    // A commit failed before it could change the file (its new file was never renamed over
+    // it, or nothing was written in place): the file holds what was read.
+    bool unberuehrt = false;
 
     bool belegt() const { return fehler == std::errc::operation_would_block; }
 };

@@ -179,6 +179,11 @@ Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
     }
     basis_im_file_ = !neu;
     bericht_abschliessen();
+    // What an earlier save of this run could not do, this one got past: the file is read,
+    // and kept where it had to be. Told later, that failure would no longer be true.
+    if (ladebericht_.im_lauf && ladebericht_.fehler && ladebericht_.aufbewahrt.empty() &&
+        !bericht.etwas_zu_sagen())
+        ladebericht_ = {};
 
     const std::optional<Spielstatistik> entschieden = entscheiden(basis_, neu);
     if (!entschieden)
@@ -186,6 +191,8 @@ Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
     const std::string text = statistik_text(*entschieden);
     if (!datei.festschreiben(text)) {
         const Ausgang fehler = gescheitert();
+        if (ergebnis.unberuehrt)
+            return fehler;
         // Bytes that are neither the old nor the new ones may still read as counters
         // holding some of the journal; the next save must not build on them. Where they
         // cannot be read back, the next read that finds the new bytes takes them as saved.
@@ -262,7 +269,9 @@ void Statistikdatei::gesamt_angleichen() {
 }
 
 std::error_code Statistikdatei::loeschen() {
-    if (!journal_.zurueckgesetzt) {
+    // A "Löschen" that shows already is part of what this one would reset; one that waits
+    // unseen for the lock is not.
+    if (!journal_.zurueckgesetzt || loeschen_gezeigt_) {
         vor_dem_loeschen_ = journal_;
         loeschen_gezeigt_ = false;
     }
@@ -274,6 +283,7 @@ void Statistikdatei::loeschen_aufgeben() {
     if (!std::exchange(journal_.zurueckgesetzt, false))
         return;
     journal_ = vor_dem_loeschen_;
+    loeschen_gezeigt_ = journal_.zurueckgesetzt;
     wartet_ = false;
     zaehler_ = anzeige();
 }

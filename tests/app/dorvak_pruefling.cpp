@@ -25,7 +25,8 @@
 //     of a save, an_ort for the file itself), stoeren AUFRUF ORT (answered by SCHARF: from now
 //     on that call of every save fails, write with ENOSPC as on a full disk, fsync, close and
 //     ftruncate with EIO as on a failing disk or NFS, oeffnen (the file's open for writing)
-//     with EACCES as for a file the player may not write; stoeren lesen einmal|immer: the
+//     with EACCES as for a file the player may not write; with a last word dann_lesen every
+//     read fails with EIO too once the call has failed; stoeren lesen einmal|immer: the
 //     file's next read, or every one, fails with EIO), heil (answered by SCHARF: no call fails
 //     any more), zoegern (answered by SCHARF: the next try for the lock first prints ZOEGERT
 //     and waits for a line on stdin), sperre_halten (answered by SCHARF: the copy stops itself
@@ -431,6 +432,7 @@ void Treiber::stoeren(const QStringList& woerter) {
     Stoerung stoerung{aufruf->second, fehler, einmal ? 1 : immer};
     stoerung.an_ort = woerter.value(2) == QLatin1String("an_ort");
     stoerung.toeten = woerter.value(0) == QLatin1String("toeten_bei");
+    stoerung.dann_lesefehler = woerter.value(3) == QLatin1String("dann_lesen");
     stoerung_.emplace(stoerung);
 }
 

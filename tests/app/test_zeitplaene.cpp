@@ -77,7 +77,8 @@ std::string art_von(const Angabe& a) {
     if (erstes == "spielen" || erstes == "sperre_halten" || erstes == "starten_lesefehler")
         return erstes + ' ' + a.back();
     if (erstes == "stoeren")
-        return erstes + ' ' + a[2] + (a[2] == "lesen" ? ' ' + a[3] : "");
+        return erstes + ' ' + a[2] + (a[2] == "lesen" ? ' ' + a[3] : "") +
+               (a.back() == "dann_lesen" ? " dann_lesen" : "");
     if (erstes == "bearbeiten" || erstes == "umlenken")
         return erstes + ' ' + a[1];
     if (erstes == "im_speichern_toeten")
@@ -202,7 +203,8 @@ bool zulaessig(const Rahmen& r, const Angabe& a) {
     if (art == "bearbeiten" || art == "umlenken")
         return a.size() == 2 && (art == "bearbeiten" || !r.belegt());
     if (art == "stoeren")
-        return kopie(4) && r.bereit(k) && !r.gestoert[k] && !r.wartet[k];
+        return (kopie(4) || (kopie(5) && a[4] == "dann_lesen")) && r.bereit(k) &&
+               !r.gestoert[k] && !r.wartet[k];
     if (art == "heil")
         return kopie(2) && r.bereit(k) && r.gestoert[k];
     if (art == "zoegern") {
@@ -390,7 +392,7 @@ class Anlage {
         else if (art == "umlenken")
             umlenken(bearbeitung_von(a[1]));
         else if (art == "stoeren")
-            stoeren(k, a[2], a[3]);
+            stoeren(k, a[2], a[3], a.back() == "dann_lesen");
         else if (art == "heil")
             scharf(k, "heil", [k](const Welt& w) { return ::heil(w, k); });
         else if (art == "zoegern")
@@ -635,15 +637,17 @@ class Anlage {
         pruefen(-1, {}, schritt);
     }
 
-    // From now on a system call of copy k's saves fails ("stoeren K AUFRUF ORT"), or its reads
-    // ("stoeren K lesen einmal|immer").
-    void stoeren(int k, const std::string& aufruf, const std::string& ort) {
-        const std::string befehl = "stoeren " + aufruf + ' ' + ort;
+    // From now on a system call of copy k's saves fails ("stoeren K AUFRUF ORT", with
+    // dann_lesen every read too once it has failed), or its reads ("stoeren K lesen
+    // einmal|immer").
+    void stoeren(int k, const std::string& aufruf, const std::string& ort, bool dann_lesen) {
+        const std::string befehl =
+            "stoeren " + aufruf + ' ' + ort + (dann_lesen ? " dann_lesen" : "");
         if (aufruf == "lesen") {
             const Lesefehler f = ort == "immer" ? Lesefehler::immer : Lesefehler::einmal;
             scharf(k, befehl, [k, f](const Welt& w) { return ::lesen_stoeren(w, k, f); });
         } else {
-            const std::string art = aufruf + ' ' + ort;
+            const std::string art = befehl.substr(std::string("stoeren ").size());
             scharf(k, befehl, [k, art](const Welt& w) { return ::stoeren(w, k, art); });
         }
     }
@@ -883,6 +887,12 @@ Angabe waehlen(const Rahmen& r) {
                             ? *element<std::string>("write", "fsync", "close", "oeffnen")
                             : *element<std::string>("write", "fsync", "ftruncate", "close"));
             a.push_back(ort);
+            // A failed write whose read-back fails too: the calls whose failure shows in the
+            // same save, the file's open for writing excepted, which comes before its read.
+            const bool lesen_danach = ort == "neu" ? a[2] != "oeffnen"
+                                                   : a[2] == "write" || a[2] == "fsync";
+            if (lesen_danach && *rc::gen::arbitrary<bool>())
+                a.push_back("dann_lesen");
         }
     } else if (art == "zoegern") {
         a.push_back(copy([&r](int k) { return r.bereit(k); }));

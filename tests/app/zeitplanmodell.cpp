@@ -60,7 +60,10 @@ bool wartet_sichtbar(const Kopie& c) {
 }
 
 Zaehler fenster_sicht(const Kopie& c) {
-    return wartet_sichtbar(c) ? mit_spielen(c.gesehen, c.vor_dem_loeschen) : eigene_sicht(c);
+    if (!wartet_sichtbar(c))
+        return eigene_sicht(c);
+    // A „Löschen“ that failed before shows its zeros while the next one waits.
+    return mit_spielen(c.loeschen_offen ? Zaehler{} : c.gesehen, c.vor_dem_loeschen);
 }
 
 Zahl& zeile(Zaehler& z, int i) {
@@ -161,13 +164,14 @@ Welt gescheitert(const Welt& w, int k, Meldung& m) {
 
 // The read of the locked file failed: nothing is kept aside, nothing written, the games go in
 // with the next transaction that reads the file whole. Only a „Löschen“ that may replace the
-// file whole writes its zeros, needing none of the old bytes.
+// file whole writes its zeros, needing none of the old bytes, unless the failing write that
+// failed the reads too (dann_lesen) fails it as well.
 std::vector<Ausgang> lesen_gescheitert(const Welt& w, int k) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
     if (c.lesefehler == Lesefehler::einmal)
         c.lesefehler = Lesefehler::keiner;
-    if (loeschen_vorgemerkt(c) && !w.zweiter_name) {
+    if (loeschen_vorgemerkt(c) && !w.zweiter_name && c.stoerung.empty()) {
         const Zaehler null = mit_spielen({}, c.ungespeichert);
         neu.datei = spielform(null);
         c.gesehen = null;
@@ -186,19 +190,32 @@ std::vector<Ausgang> lesen_gescheitert(const Welt& w, int k) {
 // A save with a failing system call. Of a new file renamed over the old one, or refused the
 // file's open for writing, it fails; rewriting in place, a failing write fails and an error
 // after the bytes are in lands (cut to length or, ftruncate failing, padded with blanks).
+bool endet_mit(const std::string& text, const std::string& ende) {
+    return text.size() > ende.size() &&
+           text.compare(text.size() - ende.size(), ende.size(), ende) == 0;
+}
+
 std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
-    const std::string& art = w.kopien[k].stoerung;
-    const bool neue_datei = art.size() > 4 && art.compare(art.size() - 4, 4, " neu") == 0;
-    if (neue_datei && w.zweiter_name && art != "oeffnen neu")
+    // With dann_lesen, every read fails too once the call has failed, the read back of the
+    // bytes in place among them, so a late error in place is set back and fails like the
+    // write.
+    const bool dann_lesen = endet_mit(w.kopien[k].stoerung, " dann_lesen");
+    const std::string art = w.kopien[k].stoerung.substr(
+        0, w.kopien[k].stoerung.size() - (dann_lesen ? std::string(" dann_lesen").size() : 0));
+    const bool neue_datei = endet_mit(art, " neu");
+    // Saves in place meet no fault of a new file; a copy of a file read with loss is one.
+    if (neue_datei && w.zweiter_name && art != "oeffnen neu" && w.datei.verlustfrei)
         return als_ausgaenge(gelandet(w, k), Meldung::keine);
     // Faults in place stand for a folder that takes no new file, so no copy of a file read
     // with loss can be kept there either, and that file is never overwritten.
-    const bool an_ort = art.size() > 7 && art.compare(art.size() - 7, 7, " an_ort") == 0;
-    const bool nicht_aufzubewahren = !w.datei.verlustfrei && an_ort;
-    if (neue_datei || art == "write an_ort" || nicht_aufzubewahren) {
+    const bool nicht_aufzubewahren = !w.datei.verlustfrei && endet_mit(art, " an_ort");
+    if (neue_datei || art == "write an_ort" || nicht_aufzubewahren || dann_lesen) {
         // The file was read under the lock: the copy counts on from what it read.
         Meldung m = Meldung::fehler;
-        const Welt fehl = gescheitert(w, k, m);
+        Welt fehl = gescheitert(w, k, m);
+        // A copy refused in a folder that takes no new file meets no failing call.
+        if (dann_lesen && !nicht_aufzubewahren)
+            fehl.kopien[k].lesefehler = Lesefehler::immer;
         std::vector<Ausgang> ausgaenge;
         for (const Zaehler& basis : grundlagen(w.datei, w.kopien[k])) {
             Welt gelesen = fehl;
@@ -685,9 +702,12 @@ std::vector<Ausgang> beenden(const Welt& w, int k) {
             ausgaenge.push_back({a.welt, {}, Meldung::fehler, 1});
         return ausgaenge;
     }
-    // A save that found nothing new and could not rewrite the file loses nothing: not told.
+    // A save that found nothing new and could not rewrite the file loses nothing: not told,
+    // unless it rewrote the file in place and could not read it back.
     for (const Ausgang& n : landen(w, k)) {
-        const bool fehlt = hat_ausstehendes(n.welt.kopien[k]);
+        const bool unsicher = n.welt.kopien[k].lesefehler != Lesefehler::keiner &&
+                              endet_mit(w.kopien[k].stoerung, " an_ort dann_lesen");
+        const bool fehlt = hat_ausstehendes(n.welt.kopien[k]) || unsicher;
         // A file kept aside, at the end or before, is told before the program ends.
         const int aufbewahrt = n.welt.kopien[k].zu_melden ? 1 : 0;
         for (Ausgang& a : toeten(n.welt, k))
