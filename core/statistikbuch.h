@@ -15,6 +15,6 @@ class Statistikbuch {
     // A finished game with its result.
     virtual void partie_zaehlen(Ergebnis ergebnis) = 0;
 
-    // The counters as the windows show them.
-    virtual const Spielstatistik& zaehler() const = 0;
+    // The counters with every game counted so far.
+    virtual Spielstatistik zaehler() const = 0;
 };

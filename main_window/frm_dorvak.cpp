@@ -137,8 +137,8 @@ void frm_Dorvak::accessibilityActiveChanged(bool aktiv) {
         chancen_vorlesen();
 }
 
-const Spielstatistik& frm_Dorvak::zaehler() const {
-    return statistik_.zaehler();
+Spielstatistik frm_Dorvak::zaehler() const {
+    return nachspeicherung_->anzeige();
 }
 
 void frm_Dorvak::felder_anlegen(QWidget* flaeche) {
@@ -437,8 +437,7 @@ void frm_Dorvak::speichern_und_beenden() {
     // The end always saves the counters, in the game's own form, when the lock comes within
     // five seconds. Told only when the file then lacks this copy's counters; a save that
     // found nothing new and could not rewrite the file is no loss.
-    nachspeicherung_->anhalten();
-    const bool gesichert = statistik_.beenden(std::chrono::seconds{5});
+    const bool gesichert = nachspeicherung_->beenden(std::chrono::seconds{5});
     // What the end's save kept aside (an edit that lost something) is told before the end.
     if (neuer_dateibefund()) {
         QMessageBox::warning(this, windowTitle(),

@@ -38,7 +38,7 @@ class frm_Dorvak : public QMainWindow,
 
     const Spielzustand& zustand() const { return spiel_.zustand(); }
     // The counters as the windows show them.
-    const Spielstatistik& zaehler() const;
+    Spielstatistik zaehler() const;
 
     void feld_faerben(int i, Farbe farbe) override;
     void anzeige_setzen(Anzeige element, std::string_view text) override;

@@ -32,8 +32,7 @@ Statistikdatei::Statistikdatei(std::filesystem::path pfad, std::chrono::millisec
         anzeigepfad_ = pfad_;
 }
 
-Spielstatistik Statistikdatei::mit_journal(const Spielstatistik& basis,
-                                           const Journal& journal) const {
+Spielstatistik Statistikdatei::mit_journal(const Spielstatistik& basis, const Journal& journal) {
     Spielstatistik neu = journal.zurueckgesetzt ? Spielstatistik{} : basis;
     addieren(neu.gewonnene_partien, journal.partien.gewonnene_partien);
     addieren(neu.verlorene_partien, journal.partien.verlorene_partien);
@@ -41,11 +40,6 @@ Spielstatistik Statistikdatei::mit_journal(const Spielstatistik& basis,
     if (journal.angleichen)
         neu.gesamte_partien = gesamt_berechnen(neu);
     return neu;
-}
-
-Spielstatistik Statistikdatei::anzeige() const {
-    const bool verborgen = journal_.zurueckgesetzt && wartet_ && !loeschen_gezeigt_;
-    return mit_journal(basis_, verborgen ? vor_dem_loeschen_ : journal_);
 }
 
 Statistikdatei::Journal Statistikdatei::ohne(const Journal& jetzt, const Journal& gespeichert) {
@@ -252,7 +246,6 @@ std::error_code Statistikdatei::laden() {
         ladebericht_.fehler = fehler;
     }
     geladen_ = true;
-    zaehler_ = basis_;
     return ladebericht_.fehler;
 }
 
@@ -265,15 +258,16 @@ void Statistikdatei::partie_zaehlen(Ergebnis ergebnis) {
 
 void Statistikdatei::gesamt_angleichen() {
     journal_.angleichen = true;
-    zaehler_.gesamte_partien = gesamt_berechnen(zaehler_);
+    if (journal_.zurueckgesetzt)
+        vor_dem_loeschen_.angleichen = true;
 }
 
 std::error_code Statistikdatei::loeschen() {
-    // A "Löschen" that shows already is part of what this one would reset; one that waits
-    // unseen for the lock is not.
-    if (!journal_.zurueckgesetzt || loeschen_gezeigt_) {
+    // A "Löschen" that stands already is part of what this one would reset; one that waits
+    // for the lock is not.
+    if (!journal_.zurueckgesetzt || loeschen_gescheitert_) {
         vor_dem_loeschen_ = journal_;
-        loeschen_gezeigt_ = false;
+        loeschen_gescheitert_ = false;
     }
     journal_ = {true, {}, false};
     return speichern();
@@ -283,9 +277,8 @@ void Statistikdatei::loeschen_aufgeben() {
     if (!std::exchange(journal_.zurueckgesetzt, false))
         return;
     journal_ = vor_dem_loeschen_;
-    loeschen_gezeigt_ = journal_.zurueckgesetzt;
+    loeschen_gescheitert_ = journal_.zurueckgesetzt;
     wartet_ = false;
-    zaehler_ = anzeige();
 }
 
 std::error_code Statistikdatei::speichern(std::chrono::milliseconds frist) {
@@ -303,11 +296,8 @@ void Statistikdatei::gespeichert(const Ausgang& ausgang) {
     wartet_ = ausgang.fehler == std::errc::operation_would_block;
     speicherfehler_ = wartet_ ? std::error_code{} : ausgang.fehler;
     speicherschritt_ = ausgang.schritt;
-    // A "Löschen" whose save failed for another reason than the lock shows its zeros at once
-    // and keeps showing them, with the games since, while a later save waits for the lock.
     if (journal_.zurueckgesetzt && speicherfehler_)
-        loeschen_gezeigt_ = true;
-    zaehler_ = anzeige();
+        loeschen_gescheitert_ = true;
 }
 
 void Statistikdatei::auffrischen() {

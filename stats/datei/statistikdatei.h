@@ -60,19 +60,26 @@ class Statistikdatei final : public Statistikbuch {
 
     // Counts the game and saves at once, without waiting for the lock.
     void partie_zaehlen(Ergebnis ergebnis) override;
-    const Spielstatistik& zaehler() const override { return zaehler_; }
+    // The file's counters at this copy's last look with the journal on top: what the file
+    // is to hold once the journal is in.
+    Spielstatistik zaehler() const override { return mit_journal(basis_, journal_); }
+    // The same without a "Löschen" that is not in the file yet, nor the games after it.
+    Spielstatistik ohne_loeschen() const { return mit_journal(basis_, vor_dem_loeschen_); }
 
     // gesamte_partien becomes the sum of the other three, as the statistics window shows it,
     // in memory now and in the file at the next save.
     void gesamt_angleichen();
 
     // "Löschen": only games saved after it count, in this copy and every other. Saved at
-    // once without waiting; while the lock is busy, zaehler() keeps showing the counters
-    // and wartet() is true until a later speichern() lands it or loeschen_aufgeben().
+    // once without waiting; while the lock is busy, wartet() is true until a later
+    // speichern() lands it or loeschen_aufgeben().
     std::error_code loeschen();
-    // Drops a "Löschen" still waiting for the lock; the counters stay.
+    // Drops a "Löschen" still waiting for the lock, and the games since.
     void loeschen_aufgeben();
     bool loeschen_wartet() const { return journal_.zurueckgesetzt; }
+    // The waiting "Löschen" met another failure than the busy lock: the player was told, and
+    // it stands, also while a later save waits for the lock.
+    bool loeschen_gescheitert() const { return loeschen_gescheitert_; }
 
     // Puts the journal into the file: the file's counters now (none after a "Löschen") plus
     // the games since this copy's last save, waiting up to `frist` for the lock. The journal
@@ -86,7 +93,7 @@ class Statistikdatei final : public Statistikbuch {
     bool wartet() const { return wartet_; }
 
     // zaehler() anew, as speichern() without waiting: the file's counters now plus this
-    // copy's unsaved games. While the lock is busy the counters stay as they are.
+    // copy's unsaved games. While the lock is busy the file's counters stay as last seen.
     void auffrischen();
 
     // The end's save: like speichern(), but the file is written in the game's own form
@@ -138,12 +145,9 @@ class Statistikdatei final : public Statistikbuch {
     Spielstatistik verlustig_gelesen(const Dateiinhalt& gelesen) const;
     // A new report for the player, told once: the same twice in a row is not told again.
     void berichten(const Ladebericht& bericht);
-    // After a save's transaction: whether it waits, why it failed, what the windows show.
+    // After a save's transaction: whether it waits, and why it failed.
     void gespeichert(const Ausgang& ausgang);
-    Spielstatistik mit_journal(const Spielstatistik& basis, const Journal& journal) const;
-    // What the windows show: a "Löschen" that waits for the lock shows only once it is in
-    // the file; one that failed for another reason shows at once and is told.
-    Spielstatistik anzeige() const;
+    static Spielstatistik mit_journal(const Spielstatistik& basis, const Journal& journal);
 
     std::filesystem::path pfad_;
     std::filesystem::path anzeigepfad_;
@@ -152,9 +156,8 @@ class Statistikdatei final : public Statistikbuch {
     Spielstatistik basis_;       // what the file held at this copy's last look
     bool basis_im_file_ = false; // the file held basis_ at that look, in whatever form
     Journal journal_;
-    Journal vor_dem_loeschen_;      // the journal a waiting "Löschen" replaced
-    bool loeschen_gezeigt_ = false; // the "Löschen" failed otherwise and shows, also when busy
-    Spielstatistik zaehler_;        // what the windows show
+    Journal vor_dem_loeschen_;          // the journal a waiting "Löschen" replaced
+    bool loeschen_gescheitert_ = false; // see loeschen_gescheitert()
     Ladebericht ladebericht_;
     int berichtnummer_ = 0;
     std::error_code speicherfehler_;

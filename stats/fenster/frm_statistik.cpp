@@ -191,7 +191,7 @@ frm_Statistik::frm_Statistik(Nachspeicherung& nachspeicherung, QWidget* parent)
                  px_geometrie(5235, 3330, 900, 435), fensterschrift(8.25), QColor(224, 224, 224));
     cmd_aufgeben_->hide();
 
-    bild_ = new Balkenbild(statistik_.zaehler(), this);
+    bild_ = new Balkenbild(gezeigt_, this);
     bild_->setObjectName(QStringLiteral("Bild"));
     bild_->setGeometry(px_geometrie(2880, 240, 3255, 3015));
 
@@ -229,8 +229,9 @@ void frm_Statistik::anordnen() {
 }
 
 void frm_Statistik::statistik_anzeigen() {
-    statistik_.gesamt_angleichen();
-    const Spielstatistik& s = statistik_.zaehler();
+    nachspeicherung_.gesamt_angleichen();
+    gezeigt_ = nachspeicherung_.anzeige();
+    const Spielstatistik& s = gezeigt_;
     const std::array<Zaehler, 4> zahlen{s.gewonnene_partien, s.verlorene_partien, s.remis_partien,
                                         s.gesamte_partien};
     // A count alone says nothing to a screen reader, which reads it with its row's name.
@@ -273,7 +274,7 @@ void frm_Statistik::paintEvent(QPaintEvent* /*ereignis*/) {
 }
 
 void frm_Statistik::loeschen() {
-    const std::error_code fehler = statistik_.loeschen();
+    const std::error_code fehler = nachspeicherung_.loeschen();
     if (statistik_.wartet())
         warten(true, QStringLiteral("Ein anderes Programm hält die Statistikdatei gesperrt. "
                                     "„Löschen“ wartet, bis sie frei ist."));
@@ -305,8 +306,6 @@ void frm_Statistik::warten(bool an, const QString& text) {
     setMinimumHeight(unten);
     resize(width(), std::max(qRound(px(3855)), unten));
     loeschen_wartet_ = an;
-    if (an)
-        nachspeicherung_.anstossen();
 }
 
 void frm_Statistik::nachsehen() {
@@ -317,7 +316,7 @@ void frm_Statistik::nachsehen() {
 }
 
 void frm_Statistik::aufgeben() {
-    statistik_.loeschen_aufgeben();
+    nachspeicherung_.loeschen_aufgeben();
     warten(false, QStringLiteral("Nicht gelöscht: die Zahlen bleiben."));
     statistik_anzeigen();
     balken_zeichnen();

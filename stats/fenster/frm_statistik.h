@@ -4,6 +4,8 @@
 // the file's lock, the window says that it waits and offers to give up.
 #pragma once
 
+#include "core/spielstatistik.h"
+
 #include <QDialog>
 
 #include <array>
@@ -42,8 +44,9 @@ class frm_Statistik : public QDialog {
     void aufgeben();
     void speicherfehler_melden(const std::error_code& fehler);
 
-    Statistikdatei& statistik_;
+    const Statistikdatei& statistik_; // what its reports, errors and path say
     Nachspeicherung& nachspeicherung_;
+    Spielstatistik gezeigt_; // the counts the labels and the chart show
     std::array<QLabel*, 5> lbl_Spiele_{};
     std::array<QLabel*, 5> lbl_Anzahl_{};
     Balkenbild* bild_ = nullptr;

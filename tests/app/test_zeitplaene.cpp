@@ -203,8 +203,8 @@ bool zulaessig(const Rahmen& r, const Angabe& a) {
     if (art == "bearbeiten" || art == "umlenken")
         return a.size() == 2 && (art == "bearbeiten" || !r.belegt());
     if (art == "stoeren")
-        return (kopie(4) || (kopie(5) && a[4] == "dann_lesen")) && r.bereit(k) &&
-               !r.gestoert[k] && !r.wartet[k];
+        return (kopie(4) || (kopie(5) && a[4] == "dann_lesen")) && r.bereit(k) && !r.gestoert[k] &&
+               !r.wartet[k];
     if (art == "heil")
         return kopie(2) && r.bereit(k) && r.gestoert[k];
     if (art == "zoegern") {
@@ -889,8 +889,8 @@ Angabe waehlen(const Rahmen& r) {
             a.push_back(ort);
             // A failed write whose read-back fails too: the calls whose failure shows in the
             // same save, the file's open for writing excepted, which comes before its read.
-            const bool lesen_danach = ort == "neu" ? a[2] != "oeffnen"
-                                                   : a[2] == "write" || a[2] == "fsync";
+            const bool lesen_danach =
+                ort == "neu" ? a[2] != "oeffnen" : a[2] == "write" || a[2] == "fsync";
             if (lesen_danach && *rc::gen::arbitrary<bool>())
                 a.push_back("dann_lesen");
         }

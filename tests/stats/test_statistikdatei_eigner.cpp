@@ -845,8 +845,9 @@ void TestStatistikdatei::loeschen_wartet_auf_die_sperre_data() {
     QTest::newRow("aufgegeben") << true << QByteArray("4\r\n1\r\n0\r\n5\r\n");
 }
 
-// A "Löschen" waiting for a lock held elsewhere shows no zeros until it is in the file;
-// given up, it keeps the counters. The order of changes is the order they land in the file.
+// A "Löschen" waiting for a lock held elsewhere keeps the counters it would reset until it
+// is in the file; given up, it keeps them. The order of changes is the order they land in the
+// file.
 void TestStatistikdatei::loeschen_wartet_auf_die_sperre() {
     QFETCH(bool, aufgeben);
     QFETCH(QByteArray, am_ende);
@@ -862,7 +863,8 @@ void TestStatistikdatei::loeschen_wartet_auf_die_sperre() {
         QVERIFY(a.wartet());
         QVERIFY(a.loeschen_wartet());
         QVERIFY(!a.speicherfehler());
-        QCOMPARE(a.zaehler(), (Spielstatistik{3, 1, 0, 4}));
+        QCOMPARE(a.ohne_loeschen(), (Spielstatistik{3, 1, 0, 4}));
+        QCOMPARE(a.zaehler(), Spielstatistik{});
         b.partie_zaehlen(Ergebnis::gewonnen);
         QVERIFY(b.wartet());
         QCOMPARE(inhalt_von(pfad()), QByteArray("3\r\n1\r\n0\r\n4\r\n"));

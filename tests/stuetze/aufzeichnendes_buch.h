@@ -17,7 +17,7 @@ class AufzeichnendesBuch final : public Statistikbuch {
         zaehler_erhoehen(zaehler_fuer(zaehler_, ergebnis));
         partien.push_back(ergebnis);
     }
-    const Spielstatistik& zaehler() const override { return zaehler_; }
+    Spielstatistik zaehler() const override { return zaehler_; }
 
     Spielstatistik beim_laden;  // what laden() finds
     std::error_code ladefehler; // and what it reports
