@@ -438,8 +438,10 @@ void frm_Dorvak::speichern_und_beenden() {
     // five seconds. Told only when the file then lacks this copy's counters; a save that
     // found nothing new and could not rewrite the file is no loss.
     const bool gesichert = nachspeicherung_->beenden(std::chrono::seconds{5});
-    // What the end's save kept aside (an edit that lost something) is told before the end.
-    if (neuer_dateibefund()) {
+    // What the end's save kept aside (an edit that lost something) is told before the end; a
+    // finding that cost nothing (a file that could not be kept, so stays as it is, where no
+    // game is missing from it) is not.
+    if (neuer_dateibefund() && (!statistik_.ladebericht().aufbewahrt.empty() || !gesichert)) {
         QMessageBox::warning(this, windowTitle(),
                              ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
     }
