@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Reads and drives a program on the accessibility (AT-SPI) bus as a screen reader does, for
 # the scripts that mit_vorlesebus.sh runs: calls, children, text properties, text contents,
-# states, a program and an object found by name, every object's name. Source it; it sources xvfb.sh and needs DORVAK_VORLESEBUS.
+# states, a program and an object found by name, every object's name. Source it; it sources
+# xvfb.sh and needs DORVAK_VORLESEBUS, and DORVAK_BUSBAUM for baum_namen and suchen.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 bus=${DORVAK_VORLESEBUS:?nur über mit_vorlesebus.sh}
@@ -76,35 +77,21 @@ textinhalt() {
 }
 
 # baum_namen PATH: every object from PATH down, of the program at `ziel`, breadth first, as
-# "PATH NAME" lines.
+# "PATH NAME" lines; fails when a call fails. Read by busbaum_namen (tests/main_window), which
+# the test names in DORVAK_BUSBAUM: it makes all the calls in one process, where two gdbus
+# calls per object took seconds.
 baum_namen() {
-    local schlange=("$1") pfad kind
-    while [ ${#schlange[@]} -gt 0 ]; do
-        pfad=${schlange[0]}
-        schlange=("${schlange[@]:1}")
-        printf '%s %s\n' "$pfad" "$(eigenschaft "$ziel" "$pfad" Name)"
-        while read -r _ kind; do
-            if [ -n "$kind" ] && [ "$kind" != /org/a11y/atspi/null ]; then schlange+=("$kind"); fi
-        done < <(kinder "$ziel" "$pfad")
-    done
+    local leser=${DORVAK_BUSBAUM:?DORVAK_BUSBAUM nennt kein busbaum_namen (tests/main_window)}
+    "$leser" "$bus" "$ziel" "$1"
 }
 
 # suchen PATH NAME: breadth first below PATH of the program at `ziel`, the first object named
 # NAME; its path goes to `objekt`. False when there is none.
 objekt=
 suchen() {
-    local schlange=("$1") pfad kind
-    objekt=
-    while [ ${#schlange[@]} -gt 0 ]; do
-        pfad=${schlange[0]}
-        schlange=("${schlange[@]:1}")
-        if [ "$(eigenschaft "$ziel" "$pfad" Name)" = "$2" ]; then
-            objekt=$pfad
-            return 0
-        fi
-        while read -r _ kind; do
-            if [ -n "$kind" ] && [ "$kind" != /org/a11y/atspi/null ]; then schlange+=("$kind"); fi
-        done < <(kinder "$ziel" "$pfad")
-    done
-    return 1
+    local objekte
+    objekte=$(baum_namen "$1") || fehler "der Baum unter $1 ist am Vorlesebus nicht lesbar"
+    objekt=$(name=$2 awk '!f && substr($0, length($1) + 2) == ENVIRON["name"] { print $1; f = 1 }' \
+        <<<"$objekte")
+    [ -n "$objekt" ]
 }

@@ -150,7 +150,8 @@ regex() { sed -E 's/[][\.*^$+?(){}|/]/\\&/g' <<<"$1"; }
 # numbers' text boxes), `augen` ("Würfel 1: 5, Würfel 2: 9, Würfel 3: 2", the dice labels).
 ergebnis= zahl1= zahl2= augen=
 angezeigt() {
-    local pfad name teile=()
+    local baum pfad name teile=()
+    baum=$(baum_namen "$wurzel") || fehler "die Objekte des Spiels sind am Vorlesebus nicht lesbar"
     while read -r pfad name; do
         case $name in
         "Spielstand: "*) ergebnis=${name#Spielstand: } ;;
@@ -158,7 +159,7 @@ angezeigt() {
         "Erste Würfelzahl") zahl1=$(textinhalt "$ziel" "$pfad") ;;
         "Zweite Würfelzahl") zahl2=$(textinhalt "$ziel" "$pfad") ;;
         esac
-    done < <(baum_namen "$wurzel")
+    done <<<"$baum"
     [ ${#teile[@]} -eq 3 ] || fehler "die Würfel auf dem Bus: ${teile[*]}"
     augen=$(printf '%s, ' "${teile[@]}")
     augen=${augen%, }
