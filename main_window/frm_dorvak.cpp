@@ -355,18 +355,21 @@ void frm_Dorvak::dateibefund_melden() {
                                                  statistik_.speicherschritt()));
     speicherfehler_gemeldet_ = gescheitert;
     // A file a save kept aside during the run (an edit that lost something) is told once.
-    if (neuer_dateibefund()) {
+    for (const Ladebericht& bericht : neue_dateibefunde()) {
         ladefehler_gemeldet_ = true;
-        QMessageBox::warning(this, windowTitle(),
-                             ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
+        QMessageBox::warning(this, windowTitle(), ladefehler_text(statistik_.pfad(), bericht));
     }
 }
 
-// A finding not told yet; one that a later save got past has nothing left to say.
-bool frm_Dorvak::neuer_dateibefund() {
-    return std::exchange(bericht_gemeldet_, statistik_.berichtnummer()) !=
-               statistik_.berichtnummer() &&
-           statistik_.ladebericht().etwas_zu_sagen();
+// The findings not told yet, also those of retries in the background since the last game;
+// one that a later save got past has nothing left to say.
+std::vector<Ladebericht> frm_Dorvak::neue_dateibefunde() {
+    std::vector<Ladebericht> neu;
+    for (int nummer = bericht_gemeldet_ + 1; nummer <= statistik_.berichtnummer(); ++nummer)
+        if (statistik_.bericht(nummer).etwas_zu_sagen())
+            neu.push_back(statistik_.bericht(nummer));
+    bericht_gemeldet_ = statistik_.berichtnummer();
+    return neu;
 }
 
 // "Gewonnen! Würfelzahlen 41 und 36. Würfel 1: 5, Würfel 2: 9, Würfel 3: 2.": the numbers
@@ -438,13 +441,15 @@ void frm_Dorvak::speichern_und_beenden() {
     // five seconds. Told only when the file then lacks this copy's counters; a save that
     // found nothing new and could not rewrite the file is no loss.
     const bool gesichert = nachspeicherung_->beenden(std::chrono::seconds{5});
-    // What the end's save kept aside (an edit that lost something) is told before the end; a
-    // finding that cost nothing (a file that could not be kept, so stays as it is, where no
-    // game is missing from it) is not.
-    if (neuer_dateibefund() && (!statistik_.ladebericht().aufbewahrt.empty() || !gesichert)) {
-        QMessageBox::warning(this, windowTitle(),
-                             ladefehler_text(statistik_.pfad(), statistik_.ladebericht()));
-    }
+    // What was kept aside and not told yet (an edit that lost something) is told before the
+    // end, and the last finding where the file lacks this copy's counters; one that cost
+    // nothing (a file that could not be kept, so stays as it is, where no game is missing
+    // from it) is not.
+    const std::vector<Ladebericht> befunde = neue_dateibefunde();
+    for (std::size_t i = 0; i < befunde.size(); ++i)
+        if (!befunde[i].aufbewahrt.empty() || (!gesichert && i + 1 == befunde.size()))
+            QMessageBox::warning(this, windowTitle(),
+                                 ladefehler_text(statistik_.pfad(), befunde[i]));
     if (!gesichert) {
         const std::error_code fehler = statistik_.speicherfehler()
                                            ? statistik_.speicherfehler()

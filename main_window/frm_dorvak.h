@@ -12,7 +12,9 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
+struct Ladebericht;
 class QActionGroup;
 class QButtonGroup;
 class QLabel;
@@ -91,7 +93,7 @@ class frm_Dorvak : public QMainWindow,
     // Tells what the last save found: its failure, once until a save works, and a file it
     // kept aside, once.
     void dateibefund_melden();
-    bool neuer_dateibefund();
+    std::vector<Ladebericht> neue_dateibefunde();
 
     Statistikdatei& statistik_;
     std::unique_ptr<Nachspeicherung> nachspeicherung_; // retries a save the lock held up

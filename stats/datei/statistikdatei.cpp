@@ -92,7 +92,7 @@ void Statistikdatei::berichten(const Ladebericht& bericht) {
     if (!bericht.etwas_zu_sagen() || wie_zuletzt == ladebericht_)
         return;
     ladebericht_ = bericht;
-    ++berichtnummer_;
+    berichte_.push_back(bericht);
 }
 
 Statistikdatei::Ausgang Statistikdatei::vorgang(std::chrono::milliseconds frist,
@@ -176,8 +176,10 @@ Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
     // What an earlier save of this run could not do, this one got past: the file is read,
     // and kept where it had to be. Told later, that failure would no longer be true.
     if (ladebericht_.im_lauf && ladebericht_.fehler && ladebericht_.aufbewahrt.empty() &&
-        !bericht.etwas_zu_sagen())
+        !bericht.etwas_zu_sagen()) {
         ladebericht_ = {};
+        berichte_.back() = {};
+    }
 
     const std::optional<Spielstatistik> entschieden = entscheiden(basis_, neu);
     if (!entschieden)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Dateiinhalt;
 
@@ -108,8 +109,10 @@ class Statistikdatei final : public Statistikbuch {
     const std::filesystem::path& pfad() const { return anzeigepfad_; }
     const Ladebericht& ladebericht() const { return ladebericht_; }
     // Grows each time ladebericht() has something new to say: a save also keeps aside a
-    // file that was edited while the game ran and lost something on reading.
-    int berichtnummer() const { return berichtnummer_; }
+    // file that was edited while the game ran and lost something on reading. bericht(n) is
+    // the n-th such finding (from 1), or an empty one where a later save got past it.
+    int berichtnummer() const { return static_cast<int>(berichte_.size()); }
+    const Ladebericht& bericht(int nummer) const { return berichte_.at(nummer - 1); }
     // Why the last save failed; empty after one that worked or one that waits for the lock.
     const std::error_code& speicherfehler() const { return speicherfehler_; }
     // What that save was doing: reading the file, or writing it.
@@ -159,7 +162,7 @@ class Statistikdatei final : public Statistikbuch {
     Journal vor_dem_loeschen_;          // the journal a waiting "Löschen" replaced
     bool loeschen_gescheitert_ = false; // see loeschen_gescheitert()
     Ladebericht ladebericht_;
-    int berichtnummer_ = 0;
+    std::vector<Ladebericht> berichte_;
     std::error_code speicherfehler_;
     Schritt speicherschritt_ = Schritt::schreiben;
     bool wartet_ = false;
