@@ -145,6 +145,9 @@ Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
 
     const Dateiinhalt inhalt = statistik_lesen(gelesen.value_or(std::string{}));
     bool neu = true;
+    // Read with loss where it stands: what an edit spoiled is no game of this copy's, and the
+    // file still holds them (a file too large went aside and left a new one).
+    bool bearbeitet = false;
     if (gelesen && ungewiss_) {
         // The commit whose end could not be read back has landed, or stopped part way.
         if (haelt_geschriebenes(*gelesen, ungewiss_->bytes))
@@ -167,11 +170,12 @@ Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
             }
             aufbewahrt_ = *gelesen;
         }
+        bearbeitet = ergebnis.beiseite_grund != std::errc::file_too_large;
     } else {
         basis_ = inhalt.zaehler;
         neu = false;
     }
-    basis_im_file_ = !neu;
+    basis_im_file_ = !neu || bearbeitet;
     bericht_abschliessen();
     // What an earlier save of this run could not do, this one got past: the file is read,
     // and kept where it had to be. Told later, that failure would no longer be true.
