@@ -101,7 +101,7 @@ void aufbewahren(Welt& w, int k, const Dateibild& gelesen) {
         return;
     w.beiseite.push_back(gelesen.bytes);
     w.kopien[k].aufbewahrt = gelesen.bytes;
-    w.kopien[k].zu_melden = true;
+    ++w.kopien[k].zu_melden;
 }
 
 // A failure the copy tells: the first since its last save that landed must be told.
@@ -318,7 +318,7 @@ std::vector<Ausgang> beantwortet(std::vector<Ausgang> ausgaenge, int k) {
     return ausgaenge;
 }
 
-// A file the copy kept aside is told once, with the game that follows.
+// Each file the copy kept aside is told once, with the game that follows.
 std::vector<Ausgang> gemeldet(std::vector<Ausgang> ausgaenge, int k) {
     for (Ausgang& a : ausgaenge) {
         Kopie& c = a.welt.kopien[k];
@@ -326,7 +326,7 @@ std::vector<Ausgang> gemeldet(std::vector<Ausgang> ausgaenge, int k) {
             a.aufbewahrt_gemeldet = -1;
             continue;
         }
-        a.aufbewahrt_gemeldet = std::exchange(c.zu_melden, false) ? 1 : 0;
+        a.aufbewahrt_gemeldet = std::exchange(c.zu_melden, 0);
     }
     return ausgaenge;
 }
@@ -709,7 +709,7 @@ std::vector<Ausgang> beenden(const Welt& w, int k) {
                               endet_mit(w.kopien[k].stoerung, " an_ort dann_lesen");
         const bool fehlt = hat_ausstehendes(n.welt.kopien[k]) || unsicher;
         // A file kept aside, at the end or before, is told before the program ends.
-        const int aufbewahrt = n.welt.kopien[k].zu_melden ? 1 : 0;
+        const int aufbewahrt = n.welt.kopien[k].zu_melden;
         for (Ausgang& a : toeten(n.welt, k))
             ausgaenge.push_back(
                 {a.welt, {}, fehlt ? Meldung::fehler : Meldung::keine, fehlt, aufbewahrt});

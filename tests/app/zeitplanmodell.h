@@ -76,7 +76,7 @@ struct Kopie {
     Lesefehler lesefehler = Lesefehler::keiner;
     bool fehler_gemeldet = false; // a failure since its last save that landed was told
     std::string aufbewahrt;       // the bytes it kept aside in a save that failed
-    bool zu_melden = false;       // it kept a file aside and has not told so yet
+    int zu_melden = 0;            // files it kept aside and has not told yet, each told
     bool nachspeichern = false;   // a save met the busy lock and is tried again until it lands
     bool operator==(const Kopie&) const = default;
 };
