@@ -697,7 +697,11 @@ std::vector<Ausgang> heil(const Welt& w, int k) {
 // ends with 1, saying this run's games are not in it.
 std::vector<Ausgang> beenden(const Welt& w, int k) {
     std::vector<Ausgang> ausgaenge;
-    if (w.kopien[k].lesefehler != Lesefehler::keiner) {
+    const Kopie& c = w.kopien[k];
+    // A „Löschen“ that may replace the file whole lands without the old bytes; otherwise a
+    // read that still fails leaves the file untouched.
+    const bool loeschen_landet = loeschen_vorgemerkt(c) && !w.zweiter_name && c.stoerung.empty();
+    if (c.lesefehler != Lesefehler::keiner && !loeschen_landet) {
         for (Ausgang& a : toeten(w, k))
             ausgaenge.push_back({a.welt, {}, Meldung::fehler, 1});
         return ausgaenge;
