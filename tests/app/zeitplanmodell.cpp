@@ -268,8 +268,11 @@ std::vector<Welt> wieder_versuchen(const Welt& w, int k) {
         welten.push_back(a.welt);
     }
     if (!hat_ausstehendes(c) && w.datei.verlustfrei) {
+        // The file stays as it is, and the copy now shows what it holds.
         Welt unveraendert = w;
         unveraendert.kopien[k].nachspeichern = false;
+        if (c.lesefehler == Lesefehler::keiner)
+            unveraendert.kopien[k].gesehen = w.datei.zaehler;
         welten.push_back(unveraendert);
     }
     return welten;
