@@ -641,13 +641,12 @@ class Anlage {
     // dann_lesen every read too once it has failed), or its reads ("stoeren K lesen
     // einmal|immer").
     void stoeren(int k, const std::string& aufruf, const std::string& ort, bool dann_lesen) {
-        const std::string befehl =
-            "stoeren " + aufruf + ' ' + ort + (dann_lesen ? " dann_lesen" : "");
+        const std::string art = aufruf + ' ' + ort + (dann_lesen ? " dann_lesen" : "");
+        const std::string befehl = "stoeren " + art;
         if (aufruf == "lesen") {
             const Lesefehler f = ort == "immer" ? Lesefehler::immer : Lesefehler::einmal;
             scharf(k, befehl, [k, f](const Welt& w) { return ::lesen_stoeren(w, k, f); });
         } else {
-            const std::string art = befehl.substr(std::string("stoeren ").size());
             scharf(k, befehl, [k, art](const Welt& w) { return ::stoeren(w, k, art); });
         }
     }

@@ -162,16 +162,21 @@ Welt gescheitert(const Welt& w, int k, Meldung& m) {
     return neu;
 }
 
+// A „Löschen“ of copy k that waits needs none of the old bytes where the file may be replaced
+// whole, unless the failing write that failed the reads too (dann_lesen) fails it as well.
+bool loeschen_ohne_alte_bytes(const Welt& w, int k) {
+    const Kopie& c = w.kopien[k];
+    return loeschen_vorgemerkt(c) && !w.zweiter_name && c.stoerung.empty();
+}
+
 // The read of the locked file failed: nothing is kept aside, nothing written, the games go in
-// with the next transaction that reads the file whole. Only a „Löschen“ that may replace the
-// file whole writes its zeros, needing none of the old bytes, unless the failing write that
-// failed the reads too (dann_lesen) fails it as well.
+// with the next transaction that reads the file whole; only such a „Löschen“ writes its zeros.
 std::vector<Ausgang> lesen_gescheitert(const Welt& w, int k) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
     if (c.lesefehler == Lesefehler::einmal)
         c.lesefehler = Lesefehler::keiner;
-    if (loeschen_vorgemerkt(c) && !w.zweiter_name && c.stoerung.empty()) {
+    if (loeschen_ohne_alte_bytes(w, k)) {
         const Zaehler null = mit_spielen({}, c.ungespeichert);
         neu.datei = spielform(null);
         c.gesehen = null;
@@ -190,25 +195,20 @@ std::vector<Ausgang> lesen_gescheitert(const Welt& w, int k) {
 // A save with a failing system call. Of a new file renamed over the old one, or refused the
 // file's open for writing, it fails; rewriting in place, a failing write fails and an error
 // after the bytes are in lands (cut to length or, ftruncate failing, padded with blanks).
-bool endet_mit(const std::string& text, const std::string& ende) {
-    return text.size() > ende.size() &&
-           text.compare(text.size() - ende.size(), ende.size(), ende) == 0;
-}
-
 std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
     // With dann_lesen, every read fails too once the call has failed, the read back of the
     // bytes in place among them, so a late error in place is set back and fails like the
     // write.
-    const bool dann_lesen = endet_mit(w.kopien[k].stoerung, " dann_lesen");
+    const bool dann_lesen = w.kopien[k].stoerung.ends_with(" dann_lesen");
     const std::string art = w.kopien[k].stoerung.substr(
         0, w.kopien[k].stoerung.size() - (dann_lesen ? std::string(" dann_lesen").size() : 0));
-    const bool neue_datei = endet_mit(art, " neu");
+    const bool neue_datei = art.ends_with(" neu");
     // Saves in place meet no fault of a new file; a copy of a file read with loss is one.
     if (neue_datei && w.zweiter_name && art != "oeffnen neu" && w.datei.verlustfrei)
         return als_ausgaenge(gelandet(w, k), Meldung::keine);
     // Faults in place stand for a folder that takes no new file, so no copy of a file read
     // with loss can be kept there either, and that file is never overwritten.
-    const bool nicht_aufzubewahren = !w.datei.verlustfrei && endet_mit(art, " an_ort");
+    const bool nicht_aufzubewahren = !w.datei.verlustfrei && art.ends_with(" an_ort");
     if (neue_datei || art == "write an_ort" || nicht_aufzubewahren || dann_lesen) {
         // The file was read under the lock: the copy counts on from what it read.
         Meldung m = Meldung::fehler;
@@ -700,11 +700,9 @@ std::vector<Ausgang> heil(const Welt& w, int k) {
 // ends with 1, saying this run's games are not in it.
 std::vector<Ausgang> beenden(const Welt& w, int k) {
     std::vector<Ausgang> ausgaenge;
-    const Kopie& c = w.kopien[k];
-    // A „Löschen“ that may replace the file whole lands without the old bytes; otherwise a
-    // read that still fails leaves the file untouched.
-    const bool loeschen_landet = loeschen_vorgemerkt(c) && !w.zweiter_name && c.stoerung.empty();
-    if (c.lesefehler != Lesefehler::keiner && !loeschen_landet) {
+    // A read that still fails leaves the file untouched, but for a „Löschen“ that lands
+    // without the old bytes.
+    if (w.kopien[k].lesefehler != Lesefehler::keiner && !loeschen_ohne_alte_bytes(w, k)) {
         for (Ausgang& a : toeten(w, k))
             ausgaenge.push_back({a.welt, {}, Meldung::fehler, 1});
         return ausgaenge;
@@ -713,7 +711,7 @@ std::vector<Ausgang> beenden(const Welt& w, int k) {
     // unless it rewrote the file in place and could not read it back.
     for (const Ausgang& n : landen(w, k)) {
         const bool unsicher = n.welt.kopien[k].lesefehler != Lesefehler::keiner &&
-                              endet_mit(w.kopien[k].stoerung, " an_ort dann_lesen");
+                              w.kopien[k].stoerung.ends_with(" an_ort dann_lesen");
         const bool fehlt = hat_ausstehendes(n.welt.kopien[k]) || unsicher;
         // A file kept aside, at the end or before, is told before the program ends.
         const int aufbewahrt = n.welt.kopien[k].zu_melden;
