@@ -22,10 +22,6 @@ constexpr int hoechstens_namen = 1000;        // ".alt" to ".alt-999"
 constexpr std::string_view temporaer_zusatz = ".speichern-";
 constexpr std::size_t zufallszeichen = 6; // the XXXXXX of mkostemp
 
-bool gleiche_datei(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 std::string ueber_deskriptor(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
@@ -109,6 +105,16 @@ Ort aufloesen(const std::filesystem::path& pfad) {
     }
     ort.fehler = fehler_aus(ELOOP);
     return ort;
+}
+
+// Another program's commit may have renamed a new file over the one `status` describes: a
+// lock on it counts only while the name still leads to it.
+bool fuehrt_zu(const std::filesystem::path& pfad, const struct stat& status) {
+    const Ort jetzt = aufloesen(pfad);
+    struct stat dort {};
+    return !jetzt.fehler &&
+           ::fstatat(jetzt.ordner.fd(), jetzt.name.c_str(), &dort, AT_SYMLINK_NOFOLLOW) == 0 &&
+           status.st_dev == dort.st_dev && status.st_ino == dort.st_ino;
 }
 
 // The rename is only durable once the folder's entry is on disk; whether it is cannot
@@ -298,6 +304,13 @@ Dateivorgang::Dateivorgang(const std::filesystem::path& pfad, const Optionen& op
     sperren(optionen.frist);
 }
 
+bool Dateivorgang::fortsetzen() {
+    ergebnis_ = {};
+    struct stat status {};
+    gesperrt_ = gesperrt_ && ::fstat(datei_.fd(), &status) == 0 && fuehrt_zu(pfad_, status);
+    return gesperrt_;
+}
+
 void Dateivorgang::warten(std::chrono::milliseconds frist) {
     if (ergebnis_.belegt())
         sperren(frist);
@@ -435,13 +448,7 @@ Dateivorgang::Versuch Dateivorgang::versuchen(bool anlegen) {
         fehlschlag(Schritt::sperren, letzter_fehler());
         return Versuch::fertig;
     }
-    // Another program's commit may have renamed a new file over this one meanwhile: the lock
-    // counts only on the file the name leads to now.
-    const Ort jetzt = aufloesen(pfad_);
-    struct stat dort {};
-    if (jetzt.fehler ||
-        ::fstatat(jetzt.ordner.fd(), jetzt.name.c_str(), &dort, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !gleiche_datei(status, dort))
+    if (!fuehrt_zu(pfad_, status))
         return Versuch::nochmal;
     gesperrt_ = true;
     return Versuch::fertig;

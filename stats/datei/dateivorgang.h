@@ -64,6 +64,9 @@ class Dateivorgang {
     Dateivorgang(const std::filesystem::path& pfad, const Optionen& optionen);
     // While the lock is busy: waits for it once more, up to `frist`.
     void warten(std::chrono::milliseconds frist);
+    // Another transaction under the lock this one still holds, with a result of its own; false
+    // where the lock is gone or the name no longer leads to the locked file.
+    bool fortsetzen();
 
     const Vorgangsergebnis& ergebnis() const { return ergebnis_; }
     bool gesperrt() const { return gesperrt_; }

@@ -97,8 +97,16 @@ void Statistikdatei::berichten(const Ladebericht& bericht) {
 
 Statistikdatei::Ausgang Statistikdatei::vorgang(std::chrono::milliseconds frist,
                                                 const Entscheidung& entscheiden) {
-    Dateivorgang datei(pfad_, optionen(frist));
-    return abwickeln(datei, entscheiden);
+    if (!offen_ || !offen_->fortsetzen())
+        offen_.emplace(pfad_, optionen(frist));
+    const Ausgang ausgang = abwickeln(*offen_, entscheiden);
+    schliessen_wo_gewiss();
+    return ausgang;
+}
+
+void Statistikdatei::schliessen_wo_gewiss() {
+    if (!ungewiss_ || !offen_->gesperrt())
+        offen_.reset();
 }
 
 Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
@@ -227,7 +235,7 @@ std::error_code Statistikdatei::laden() {
             return std::nullopt;
         return basis;
     };
-    Dateivorgang datei(pfad_, optionen({}));
+    Dateivorgang& datei = offen_.emplace(pfad_, optionen({}));
     std::error_code fehler = datei.ergebnis().fehler;
     if (datei.ergebnis().belegt()) {
         // What needs the lock (a leftover to remove, a file to keep aside) waits for a save.
@@ -241,6 +249,7 @@ std::error_code Statistikdatei::laden() {
     }
     if (!basis_im_file_)
         fehler = abwickeln(datei, nur_wo_noetig).fehler;
+    schliessen_wo_gewiss();
     if (fehler == std::errc::operation_would_block) {
         // Told as it is; the first save that gets the lock builds on what the file then holds.
         ladebericht_ = {};

@@ -140,8 +140,11 @@ class Statistikdatei final : public Statistikbuch {
         Schritt schritt = Schritt::schreiben;
     };
     Ausgang abwickeln(Dateivorgang& datei, const Entscheidung& entscheiden);
-    // A transaction of its own, waiting up to `frist` for the lock.
+    // A transaction of its own, waiting up to `frist` for the lock, or the next one under the
+    // lock an unsure commit kept.
     Ausgang vorgang(std::chrono::milliseconds frist, const Entscheidung& entscheiden);
+    // Ends the transaction, unless it keeps the lock for an unsure commit.
+    void schliessen_wo_gewiss();
     Dateivorgang::Optionen optionen(std::chrono::milliseconds frist) const;
     // The counters to build on when the file lost something: at the start what the lenient
     // reader finds, later for each line read with loss the value this copy saw last.
@@ -180,4 +183,8 @@ class Statistikdatei final : public Statistikbuch {
         Journal journal;
     };
     std::optional<Ungewiss> ungewiss_;
+    // While ungewiss_ stands, its transaction keeps the lock: another program's commit in
+    // between could put the very same bytes into the file, and this copy's games would pass
+    // for saved. A database's pager keeps its lock after a failed commit for the same reason.
+    std::optional<Dateivorgang> offen_;
 };

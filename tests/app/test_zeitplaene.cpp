@@ -135,8 +135,18 @@ struct Rahmen {
     bool gesperrt = false;
     int halter = -1;           // the stopped copy that holds the lock
     bool zweiter_name = false; // saves rewrite the file in place
+    // A rewrite in place of its may fail and not be read back: it may keep the lock until a
+    // transaction of its reads the file again, after heil.
+    std::array<bool, kopien> kann_halten{};
 
     bool belegt() const { return gesperrt || halter >= 0; }
+    // The lock may be kept by a copy other than k (by any, for k = -1).
+    bool gehalten(int k = -1) const {
+        for (int i = 0; i < kopien; ++i)
+            if (kann_halten[i] && i != k)
+                return true;
+        return false;
+    }
     bool bereit(int k) const { return laeuft[k] && !angehalten[k]; }
     std::vector<int> wo(const std::function<bool(int)>& passt) const {
         std::vector<int> gefunden;
@@ -148,6 +158,7 @@ struct Rahmen {
     void beendet(int k) {
         laeuft[k] = false;
         angehalten[k] = false;
+        kann_halten[k] = false;
         wartet[k] = false;
         gestoert[k] = false;
         if (halter == k)
@@ -174,14 +185,15 @@ bool zulaessig(const Rahmen& r, const Angabe& a) {
     };
     if (art == "spielen")
         return kopie(3) && r.bereit(k);
+    // A „Löschen“ that waits for a copy's kept lock is not in the frame: no second one then.
     if (art == "loeschen")
-        return kopie(2) && r.bereit(k) && !r.wartet[k];
+        return kopie(2) && r.bereit(k) && !r.wartet[k] && !r.gehalten(k);
     if (art == "aufgeben")
         return kopie(2) && r.bereit(k) && r.wartet[k];
     if (art == "ansehen")
         return kopie(2) && r.bereit(k);
     if (art == "sperren")
-        return a.size() == 1 && !r.belegt();
+        return a.size() == 1 && !r.belegt() && !r.gehalten();
     if (art == "freigeben")
         return a.size() == 1 && r.gesperrt;
     // Stopped while the lock is held elsewhere, so the copy never holds it itself.
@@ -194,14 +206,14 @@ bool zulaessig(const Rahmen& r, const Angabe& a) {
     if (art == "im_spiel_toeten")
         return kopie(3) && r.bereit(k);
     if (art == "im_speichern_toeten")
-        return kopie(5) && !r.belegt() && r.bereit(k) && !r.gestoert[k] &&
+        return kopie(5) && !r.belegt() && !r.gehalten() && r.bereit(k) && !r.gestoert[k] &&
                (a[3] == "an_ort" || !r.zweiter_name);
     if (art == "starten" || art == "starten_lesefehler")
-        return kopie(art == "starten" ? 2 : 3) && !r.belegt() && !r.laeuft[k];
+        return kopie(art == "starten" ? 2 : 3) && !r.belegt() && !r.gehalten() && !r.laeuft[k];
     if (art == "starten_gesperrt")
         return kopie(2) && r.gesperrt && r.halter < 0 && !r.laeuft[k];
     if (art == "bearbeiten" || art == "umlenken")
-        return a.size() == 2 && (art == "bearbeiten" || !r.belegt());
+        return a.size() == 2 && (art == "bearbeiten" || (!r.belegt() && !r.gehalten()));
     if (art == "stoeren")
         return (kopie(4) || (kopie(5) && a[4] == "dann_lesen")) && r.bereit(k) && !r.gestoert[k] &&
                !r.wartet[k];
@@ -209,16 +221,16 @@ bool zulaessig(const Rahmen& r, const Angabe& a) {
         return kopie(2) && r.bereit(k) && r.gestoert[k];
     if (art == "zoegern") {
         const int l = a.size() == 3 ? kopie_von(a[2]) : -1;
-        return k >= 0 && l >= 0 && k != l && !r.belegt() && r.bereit(k) && r.bereit(l) &&
-               !r.gestoert[k] && !r.gestoert[l];
+        return k >= 0 && l >= 0 && k != l && !r.belegt() && !r.gehalten() && r.bereit(k) &&
+               r.bereit(l) && !r.gestoert[k] && !r.gestoert[l];
     }
     if (art == "sperre_halten")
-        return kopie(3) && !r.belegt() && r.bereit(k) && !r.gestoert[k];
+        return kopie(3) && !r.belegt() && !r.gehalten() && r.bereit(k) && !r.gestoert[k];
     if (art == "beenden")
-        return kopie(2) && !r.belegt() && r.bereit(k);
+        return kopie(2) && !r.belegt() && !r.gehalten(k) && r.bereit(k);
     // No lock is taken on a FIFO: the copy's game replaces it at once.
     if (art == "fifo")
-        return kopie(2) && !r.belegt() && r.bereit(k) && !r.gestoert[k];
+        return kopie(2) && !r.belegt() && !r.gehalten() && r.bereit(k) && !r.gestoert[k];
     return false;
 }
 
@@ -226,6 +238,11 @@ bool zulaessig(const Rahmen& r, const Angabe& a) {
 void anwenden(Rahmen& r, const Angabe& a) {
     const std::string& art = a.front();
     const int k = a.size() > 1 ? kopie_von(a[1]) : -1;
+    // A transaction of a copy whose reads work again tells what its commit left.
+    if ((art == "spielen" || art == "ansehen" || art == "loeschen") && !r.gestoert[k])
+        r.kann_halten[k] = false;
+    if (art == "stoeren" && a[3] == "an_ort" && a.back() == "dann_lesen")
+        r.kann_halten[k] = true;
     if (art == "spielen" || art == "aufgeben" || art == "ansehen")
         r.wartet[k] = false;
     else if (art == "loeschen")
@@ -332,9 +349,11 @@ class Anlage {
         for (int k = 0; k < kopien; ++k)
             if (rahmen_.laeuft[k] && rahmen_.gestoert[k])
                 ausfuehren({"heil", buchstabe(k)});
-        for (int k = 0; k < kopien; ++k)
-            if (rahmen_.laeuft[k])
-                beenden(k);
+        // A copy that may keep the lock ends first: the others' ends would wait for it.
+        for (const bool zuerst : {true, false})
+            for (int k = 0; k < kopien; ++k)
+                if (laufend_[k] && rahmen_.kann_halten[k] == zuerst)
+                    beenden(k);
     }
 
   private:
@@ -706,13 +725,46 @@ class Anlage {
     void beruhigen() {
         if (sperre_ || halter_ >= 0)
             return;
+        // A copy that still holds the lock once it is quiet keeps it for a commit it could not
+        // read back: what the others wait for cannot land before its next transaction.
+        const int inhaber = sperre_inhaber();
+        if (inhaber >= 0) {
+            ruhe(inhaber);
+            if (sperre_inhaber() == inhaber)
+                return;
+        }
         for (int k = 0; k < kopien; ++k)
-            if (laufend_[k] && !angehalten_[k]) {
-                const QString ruhe =
-                    laufend_[k]->antwort(QStringLiteral("ruhe"), frist_ms, QStringLiteral("RUHE"));
-                if (ruhe != QLatin1String("RUHE"))
-                    RC_FAIL("Kopie " + buchstabe(k) + ": " + text(ruhe));
-            }
+            if (laufend_[k] && !angehalten_[k])
+                ruhe(k);
+    }
+
+    // Waits until nothing of copy k waits for the lock.
+    void ruhe(int k) {
+        const QString antwort =
+            laufend_[k]->antwort(QStringLiteral("ruhe"), frist_ms, QStringLiteral("RUHE"));
+        if (antwort != QLatin1String("RUHE"))
+            RC_FAIL("Kopie " + buchstabe(k) + ": " + text(antwort));
+    }
+
+    // The running copy whose process holds the file's lock, as the kernel lists it in
+    // /proc/locks ("1: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF"), or -1.
+    int sperre_inhaber() const {
+        struct stat status {};
+        if (::stat(QFile::encodeName(pfad_).constData(), &status) != 0)
+            return -1;
+        const std::string inode = ':' + std::to_string(status.st_ino);
+        std::ifstream sperren("/proc/locks");
+        for (std::string zeile; std::getline(sperren, zeile);) {
+            std::istringstream woerter(zeile);
+            std::string nummer, art, beratend, zugriff, pid, wo;
+            woerter >> nummer >> art >> beratend >> zugriff >> pid >> wo;
+            if (art != "FLOCK" || !wo.ends_with(inode))
+                continue;
+            for (int k = 0; k < kopien; ++k)
+                if (laufend_[k] && std::to_string(laufend_[k]->prozess.processId()) == pid)
+                    return k;
+        }
+        return -1;
     }
 
     std::string inhalt() const {

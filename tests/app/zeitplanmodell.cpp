@@ -213,9 +213,13 @@ std::vector<Ausgang> gestoert_landen(const Welt& w, int k) {
         // The file was read under the lock: the copy counts on from what it read.
         Meldung m = Meldung::fehler;
         Welt fehl = gescheitert(w, k, m);
-        // A copy refused in a folder that takes no new file meets no failing call.
-        if (dann_lesen && !nicht_aufzubewahren)
+        // A copy refused in a folder that takes no new file meets no failing call. A rewrite
+        // in place that cannot be read back keeps the lock.
+        if (dann_lesen && !nicht_aufzubewahren) {
             fehl.kopien[k].lesefehler = Lesefehler::immer;
+            if (art.ends_with(" an_ort"))
+                fehl.ungewiss_bei = k;
+        }
         std::vector<Ausgang> ausgaenge;
         for (const Zaehler& basis : grundlagen(w.datei, w.kopien[k])) {
             Welt gelesen = fehl;
@@ -436,17 +440,37 @@ Dateibild bearbeitet(const Zaehler& z, Bearbeitung b) {
     return d;
 }
 
+// Copy k's transaction read the file: what its unsure commit left is known, and the lock it
+// kept comes free once the transaction is over; the saves that waited for it land.
+std::vector<Ausgang> unsicheres_freigeben(const std::vector<Ausgang>& ausgaenge, int k) {
+    std::vector<Ausgang> frei;
+    for (const Ausgang& a : ausgaenge) {
+        if (a.welt.ungewiss_bei != k || a.welt.kopien[k].lesefehler != Lesefehler::keiner) {
+            frei.push_back(a);
+            continue;
+        }
+        Welt offen = a.welt;
+        offen.ungewiss_bei = -1;
+        for (Welt& n : alle_landen(offen)) {
+            Ausgang danach = a;
+            danach.welt = std::move(n);
+            frei.push_back(std::move(danach));
+        }
+    }
+    return frei;
+}
+
 std::vector<Ausgang> spielen(const Welt& w, int k, Ergebnis e) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
     loeschen_verlassen(c);
     c.fenster = true;
     c.ungespeichert = mit_spielen(c.ungespeichert, ein_spiel(e));
-    if (w.belegt()) {
+    if (w.belegt_fuer(k)) {
         c.nachspeichern = true;
         return gemeldet(beantwortet({{neu, {}, Meldung::keine}}, k), k);
     }
-    return gemeldet(beantwortet(landen(neu, k), k), k);
+    return unsicheres_freigeben(gemeldet(beantwortet(landen(neu, k), k), k), k);
 }
 
 // The reset reads the file under the lock like a save, so a file read with loss is kept aside.
@@ -457,7 +481,7 @@ std::vector<Ausgang> im_fenster_loeschen(const Welt& w, int k) {
     c.vor_dem_loeschen = c.ungespeichert;
     c.ungespeichert = {};
     c.loeschen_wartet = true;
-    if (w.belegt()) { // the window keeps showing the counters until the zeros are in the file
+    if (w.belegt_fuer(k)) { // the window keeps showing the counters until the zeros are in the file
         c.nachspeichern = true;
         return beantwortet({{neu, {}, Meldung::keine}}, k);
     }
@@ -465,7 +489,7 @@ std::vector<Ausgang> im_fenster_loeschen(const Welt& w, int k) {
     for (Ausgang& a : ausgaenge)
         if (a.welt.kopien[k].loeschen_wartet) // only a wait shows the old counters
             a.welt.kopien[k].nachspeichern = false;
-    return beantwortet(ausgaenge, k);
+    return unsicheres_freigeben(beantwortet(ausgaenge, k), k);
 }
 
 std::vector<Ausgang> aufgeben(const Welt& w, int k) {
@@ -484,12 +508,12 @@ std::vector<Ausgang> ansehen(const Welt& w, int k) {
     c.fenster = true;
     // The menu tells what its refresh found as a game's window does: a failure, and a file
     // kept aside.
-    if (w.belegt()) { // the refresh is tried again once the lock comes free
+    if (w.belegt_fuer(k)) { // the refresh is tried again once the lock comes free
         c.nachspeichern = true;
         return gemeldet(beantwortet({{neu, {}, Meldung::keine}}, k), k);
     }
     if (c.lesefehler != Lesefehler::keiner || hat_ausstehendes(c))
-        return gemeldet(beantwortet(landen(neu, k), k), k);
+        return unsicheres_freigeben(gemeldet(beantwortet(landen(neu, k), k), k), k);
     const Meldung m = c.stoerung.empty() ? Meldung::keine : Meldung::beliebig;
     if (w.datei.verlustfrei) {
         c.gesehen = w.datei.zaehler;
@@ -502,12 +526,12 @@ std::vector<Ausgang> ansehen(const Welt& w, int k) {
             summiert.kopien[k].gesehen = summiert.datei.zaehler;
             ausgaenge.push_back({summiert, {}, m});
         }
-        return gemeldet(beantwortet(ausgaenge, k), k);
+        return unsicheres_freigeben(gemeldet(beantwortet(ausgaenge, k), k), k);
     }
     std::vector<Ausgang> ausgaenge{{neu, {}, m}};
     for (Ausgang& a : landen(neu, k))
         ausgaenge.push_back(a);
-    return gemeldet(beantwortet(ausgaenge, k), k);
+    return unsicheres_freigeben(gemeldet(beantwortet(ausgaenge, k), k), k);
 }
 
 // „Löschen“ where the copy's statistics window is not open opens it from the menu first,
@@ -547,7 +571,7 @@ std::vector<Ausgang> anhalten(const Welt& w, int k) {
 std::vector<Ausgang> fortsetzen(const Welt& w, int k) {
     Welt neu = w;
     neu.kopien[k].angehalten = false;
-    if (neu.belegt())
+    if (neu.belegt_fuer(k))
         return {{neu, {}, Meldung::beliebig}};
     return ohne_antwort(wieder_versuchen(neu, k));
 }
@@ -557,9 +581,10 @@ std::vector<Ausgang> fortsetzen(const Welt& w, int k) {
 std::vector<Ausgang> toeten(const Welt& w, int k) {
     Welt neu = w;
     neu.kopien[k] = Kopie{};
-    if (w.sperre_bei != k)
+    if (w.sperre_bei != k && w.ungewiss_bei != k)
         return {{neu, {}, Meldung::beliebig}};
     neu.sperre_bei = -1;
+    neu.ungewiss_bei = -1;
     return ohne_antwort(alle_landen(neu));
 }
 
@@ -585,7 +610,7 @@ void nach_dem_schreiben_toeten(const Welt& w, const Welt& geschrieben, int k, bo
 // may land a file read with loss before the reset does.
 std::vector<Ausgang> im_spiel_toeten(const Welt& w, int k, bool mit_loeschen, bool an_ort) {
     std::vector<Ausgang> ausgaenge = toeten(w, k);
-    if (w.belegt())
+    if (w.belegt_fuer(k))
         return ausgaenge;
     if (!w.datei.verlustfrei) {
         Welt aufbewahrt = w;

@@ -1,10 +1,11 @@
 // What the statistics file and each running copy of the game must hold after every step of a
 // schedule, written from the game's rules for its file and nothing of its store: copies that
 // count games and save each at once under the file's lock, „Löschen“ that lands in lock order
-// or waits, kills, a lock held elsewhere or by a stopped copy, hand edits, reads and saves that
-// fail. Where the test controls a fault, the step has one outcome; where the outcome depends on
-// timing (the order in which waiting saves land, whether a kill came before a save) a step leads to
-// several worlds; what the test then sees of the file and of the copy's window keeps those it fits.
+// or waits, kills, a lock held elsewhere, by a stopped copy or by one whose commit could not
+// be read back, hand edits, reads and saves that fail. Where the test controls a fault, the step
+// has one outcome; where the outcome depends on timing (the order in which waiting saves land,
+// whether a kill came before a save) a step leads to several worlds; what the test then sees of the
+// file and of the copy's window keeps those it fits.
 #pragma once
 
 #include <array>
@@ -84,12 +85,19 @@ struct Kopie {
 struct Welt {
     Dateibild datei;
     std::array<Kopie, 3> kopien;
-    bool gesperrt = false;             // another program holds the file's lock
-    int sperre_bei = -1;               // the stopped copy that holds it in the middle of a save
+    bool gesperrt = false; // another program holds the file's lock
+    int sperre_bei = -1;   // the stopped copy that holds it in the middle of a save
+    // The copy whose commit in place failed and could not be read back: it keeps the lock
+    // until one of its transactions reads the file again.
+    int ungewiss_bei = -1;
     bool zweiter_name = false;         // the file has a second hard link: saves rewrite in place
     std::vector<std::string> beiseite; // the bytes of the files kept aside, in turn
     bool operator==(const Welt&) const = default;
-    bool belegt() const { return gesperrt || sperre_bei >= 0; }
+    bool belegt() const { return gesperrt || sperre_bei >= 0 || ungewiss_bei >= 0; }
+    // Whether copy k finds the lock held by another.
+    bool belegt_fuer(int k) const {
+        return gesperrt || sperre_bei >= 0 || (ungewiss_bei >= 0 && ungewiss_bei != k);
+    }
 };
 
 // What the commanded copy tells in messages during a step: a failure must be told, must not

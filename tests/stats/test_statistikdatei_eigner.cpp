@@ -75,6 +75,7 @@ class TestStatistikdatei : public QObject {
     void lesefehler_im_lauf();
     void gescheitertes_speichern_behaelt_das_journal_data();
     void gescheitertes_speichern_behaelt_das_journal();
+    void ungewisses_speichern_haelt_die_sperre();
     void belegte_sperre_haengt_nicht_data();
     void belegte_sperre_haengt_nicht();
     void fehlende_datei_beim_speichern();
@@ -429,6 +430,32 @@ void TestStatistikdatei::gescheitertes_speichern_behaelt_das_journal() {
     QVERIFY(!statistik.speicherfehler());
     QCOMPARE(inhalt_von(pfad()), QByteArray("4\r\n1\r\n1\r\n6\r\n"));
     QCOMPARE(eintraege(ordner_->path()), QStringList{"Dorvak_.dat"});
+}
+
+// A rewrite in place that failed and could not be read back keeps the lock until a read tells
+// what landed. Had it let go, a save of another copy in between, the same game, would leave
+// the very bytes this copy wrote, and this copy's game would pass for saved (4, 1, 1, 6).
+void TestStatistikdatei::ungewisses_speichern_haelt_die_sperre() {
+    QVERIFY(datei_anlegen(pfad(), "3\r\n1\r\n0\r\n4\r\n"));
+    Statistikdatei erste(datei());
+    Statistikdatei zweite(datei());
+    QVERIFY(!erste.laden());
+    QVERIFY(!zweite.laden());
+    {
+        const StoerungScharf scharf(Stoerung{Aufruf::fsync, EIO, 1, false, true, false, true});
+        erste.partie_zaehlen(Ergebnis::gewonnen);
+    }
+    QVERIFY(erste.speicherfehler());
+
+    zweite.partie_zaehlen(Ergebnis::gewonnen);
+    QVERIFY(zweite.wartet());
+    QCOMPARE(inhalt_von(pfad()), QByteArray("3\r\n1\r\n0\r\n4\r\n"));
+
+    erste.partie_zaehlen(Ergebnis::remis);
+    QVERIFY(!erste.speicherfehler());
+    QCOMPARE(inhalt_von(pfad()), QByteArray("4\r\n1\r\n1\r\n6\r\n"));
+    QVERIFY(!zweite.speichern());
+    QCOMPARE(inhalt_von(pfad()), QByteArray("5\r\n1\r\n1\r\n7\r\n"));
 }
 
 void TestStatistikdatei::belegte_sperre_haengt_nicht_data() {
