@@ -218,6 +218,8 @@ Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
     basis_im_file_ = true;
     journal_ = {};
     vermischt_.clear();
+    // The kept bytes are no longer in the file: the same bytes again are an edit of their own.
+    aufbewahrt_.clear();
     return {};
 }
 

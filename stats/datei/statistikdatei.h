@@ -172,8 +172,10 @@ class Statistikdatei final : public Statistikbuch {
     bool geladen_ = false;        // the start's transaction is over
     bool aufgeraeumt_ = false;    // the leftovers of interrupted saves are removed
     std::optional<bool> am_ende_; // what the end's save left in the file
-    std::string aufbewahrt_;      // the bytes kept last, so they are not kept twice
-    std::string vermischt_;       // what a failed save in place left in the file, if anything
+    // The bytes kept last while the file still holds them, so a failed save does not keep
+    // them twice.
+    std::string aufbewahrt_;
+    std::string vermischt_; // what a failed save in place left in the file, if anything
     // A commit whose end could not be read back: its bytes, those it replaced and the journal
     // it carried. The next read that finds its bytes takes that journal as saved; one that
     // finds a mix of both builds on what this copy saw before, like vermischt_.
