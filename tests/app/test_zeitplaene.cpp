@@ -214,9 +214,10 @@ bool zulaessig(const Rahmen& r, const Angabe& a) {
         return kopie(2) && r.gesperrt && r.halter < 0 && !r.laeuft[k];
     if (art == "bearbeiten" || art == "umlenken")
         return a.size() == 2 && (art == "bearbeiten" || (!r.belegt() && !r.gehalten()));
+    // One copy at a time may keep the lock, so that the harness knows whose saves to wait for.
     if (art == "stoeren")
-        return (kopie(4) || (kopie(5) && a[4] == "dann_lesen")) && r.bereit(k) && !r.gestoert[k] &&
-               !r.wartet[k];
+        return (kopie(4) || (kopie(5) && a[4] == "dann_lesen" && !r.gehalten(k))) && r.bereit(k) &&
+               !r.gestoert[k] && !r.wartet[k];
     if (art == "heil")
         return kopie(2) && r.bereit(k) && r.gestoert[k];
     if (art == "zoegern") {
@@ -725,14 +726,15 @@ class Anlage {
     void beruhigen() {
         if (sperre_ || halter_ >= 0)
             return;
-        // A copy that still holds the lock once it is quiet keeps it for a commit it could not
-        // read back: what the others wait for cannot land before its next transaction.
-        const int inhaber = sperre_inhaber();
-        if (inhaber >= 0) {
-            ruhe(inhaber);
-            if (sperre_inhaber() == inhaber)
-                return;
-        }
+        // The one copy that may keep the lock for a commit it could not read back goes first:
+        // once it is quiet and still holds the lock, what the others wait for cannot land
+        // before its next transaction.
+        for (int k = 0; k < kopien; ++k)
+            if (rahmen_.kann_halten[k] && laufend_[k] && !angehalten_[k]) {
+                ruhe(k);
+                if (haelt_die_sperre(k))
+                    return;
+            }
         for (int k = 0; k < kopien; ++k)
             if (laufend_[k] && !angehalten_[k])
                 ruhe(k);
@@ -746,25 +748,23 @@ class Anlage {
             RC_FAIL("Kopie " + buchstabe(k) + ": " + text(antwort));
     }
 
-    // The running copy whose process holds the file's lock, as the kernel lists it in
-    // /proc/locks ("1: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF"), or -1.
-    int sperre_inhaber() const {
+    // Whether copy k's process holds the file's lock, as the kernel lists it in /proc/locks
+    // ("1: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF").
+    bool haelt_die_sperre(int k) const {
         struct stat status {};
         if (::stat(QFile::encodeName(pfad_).constData(), &status) != 0)
-            return -1;
+            return false;
         const std::string inode = ':' + std::to_string(status.st_ino);
+        const std::string pid = std::to_string(laufend_[k]->prozess.processId());
         std::ifstream sperren("/proc/locks");
         for (std::string zeile; std::getline(sperren, zeile);) {
             std::istringstream woerter(zeile);
-            std::string nummer, art, beratend, zugriff, pid, wo;
-            woerter >> nummer >> art >> beratend >> zugriff >> pid >> wo;
-            if (art != "FLOCK" || !wo.ends_with(inode))
-                continue;
-            for (int k = 0; k < kopien; ++k)
-                if (laufend_[k] && std::to_string(laufend_[k]->prozess.processId()) == pid)
-                    return k;
+            std::string nummer, art, beratend, zugriff, inhaber, wo;
+            woerter >> nummer >> art >> beratend >> zugriff >> inhaber >> wo;
+            if (art == "FLOCK" && inhaber == pid && wo.ends_with(inode))
+                return true;
         }
-        return -1;
+        return false;
     }
 
     std::string inhalt() const {

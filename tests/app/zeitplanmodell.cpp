@@ -308,9 +308,14 @@ std::vector<Welt> alle_landen(const Welt& w) {
         std::vector<Welt> stand{w};
         for (const int k : wartende) {
             std::vector<Welt> weiter;
-            for (const Welt& s : stand)
+            for (const Welt& s : stand) {
+                if (s.belegt_fuer(k)) { // a copy before it keeps the lock: it waits on
+                    weiter.push_back(s);
+                    continue;
+                }
                 for (const Welt& n : wieder_versuchen(s, k))
                     weiter.push_back(n);
+            }
             stand = weiter;
         }
         ergebnis.insert(ergebnis.end(), stand.begin(), stand.end());
