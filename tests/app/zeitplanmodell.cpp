@@ -465,6 +465,13 @@ std::vector<Ausgang> unsicheres_freigeben(const std::vector<Ausgang>& ausgaenge,
     return frei;
 }
 
+// What a copy may tell while its save waits for the lock: nothing new failed, but what an
+// earlier transaction found behind a failure told already (a file it could not keep) may
+// follow, until a save lands.
+Meldung beim_warten(const Kopie& c) {
+    return c.fehler_gemeldet ? Meldung::beliebig : Meldung::keine;
+}
+
 std::vector<Ausgang> spielen(const Welt& w, int k, Ergebnis e) {
     Welt neu = w;
     Kopie& c = neu.kopien[k];
@@ -473,7 +480,7 @@ std::vector<Ausgang> spielen(const Welt& w, int k, Ergebnis e) {
     c.ungespeichert = mit_spielen(c.ungespeichert, ein_spiel(e));
     if (w.belegt_fuer(k)) {
         c.nachspeichern = true;
-        return gemeldet(beantwortet({{neu, {}, Meldung::keine}}, k), k);
+        return gemeldet(beantwortet({{neu, {}, beim_warten(c)}}, k), k);
     }
     return unsicheres_freigeben(gemeldet(beantwortet(landen(neu, k), k), k), k);
 }
@@ -515,7 +522,7 @@ std::vector<Ausgang> ansehen(const Welt& w, int k) {
     // kept aside.
     if (w.belegt_fuer(k)) { // the refresh is tried again once the lock comes free
         c.nachspeichern = true;
-        return gemeldet(beantwortet({{neu, {}, Meldung::keine}}, k), k);
+        return gemeldet(beantwortet({{neu, {}, beim_warten(c)}}, k), k);
     }
     if (c.lesefehler != Lesefehler::keiner || hat_ausstehendes(c))
         return unsicheres_freigeben(gemeldet(beantwortet(landen(neu, k), k), k), k);
