@@ -170,10 +170,13 @@ keine_anderen_fenster() { [ -z "$(andere_fenster)" ]; }
 
 # spiel_beenden: „&Spiel“ → „&beenden“ from the keyboard, after leaving any other window;
 # the program must end with status 0. A roll under way may end meanwhile and open the
-# statistics window, which takes the keys: then it is left and the menu tried again.
+# statistics window, which takes the keys: then it is left and the menu tried again, for as
+# long as the program runs, up to 90 s against a hang (under load a roll's end raced the
+# menu five times).
 spiel_beenden() {
-    local beginn=${EPOCHREALTIME/[.,]/} versuch status=0
-    for versuch in 1 2 3 4 5; do
+    local beginn=${EPOCHREALTIME/[.,]/} versuch=0 status=0
+    while laeuft "$spiel" && [ $(((${EPOCHREALTIME/[.,]/} - beginn) / 1000000)) -lt 90 ]; do
+        versuch=$((versuch + 1))
         andere_fenster_schliessen
         xdotool windowfocus --sync "$fenster" key alt+s
         warten_bis 30 menue_oder_dialog || fehler "das Menü „Spiel“ öffnet sich nicht: $(ausgabe)"
@@ -181,7 +184,6 @@ spiel_beenden() {
             xdotool key b
             warten_bis 30 ende_oder_dialog || fehler "Programm läuft nach dem Beenden noch"
         fi
-        laeuft "$spiel" || break
     done
     laeuft "$spiel" &&
         fehler "Programm läuft nach $versuch Versuchen zu beenden noch; offen: $(fenster_beschreiben)"

@@ -112,11 +112,13 @@ void Statistikdatei::schliessen_wo_gewiss() {
 Statistikdatei::Ausgang Statistikdatei::abwickeln(Dateivorgang& datei,
                                                   const Entscheidung& entscheiden) {
     const Vorgangsergebnis& ergebnis = datei.ergebnis();
-    const auto gescheitert = [&ergebnis] { return Ausgang{ergebnis.fehler, ergebnis.schritt}; };
+    std::optional<std::string> gelesen;
+    const auto gescheitert = [&ergebnis, &gelesen] {
+        return Ausgang{ergebnis.fehler, ergebnis.schritt, gelesen.has_value()};
+    };
     if (ergebnis.belegt() || ergebnis.fehler == std::errc::operation_canceled)
         return gescheitert();
     aufgeraeumt_ = aufgeraeumt_ || datei.gesperrt();
-    std::optional<std::string> gelesen;
     if (datei.gesperrt())
         gelesen = datei.lesen();
 
@@ -327,6 +329,10 @@ bool Statistikdatei::beenden(std::chrono::milliseconds frist) {
             return mit_journal(basis, journal_);
         });
     gespeichert(ausgang);
-    am_ende_ = basis_im_file_ && !ausstehend();
+    // Read whole at the end, the file lacks nothing of a copy that has nothing to put in, also
+    // where an earlier read failed and a file read with loss could not be kept; unless a
+    // rewrite in place left it unknown or torn.
+    const bool unberuehrt_gelesen = ausgang.gelesen && !ungewiss_ && vermischt_.empty();
+    am_ende_ = (basis_im_file_ || unberuehrt_gelesen) && !ausstehend();
     return *am_ende_;
 }

@@ -138,6 +138,7 @@ class Statistikdatei final : public Statistikbuch {
     struct Ausgang {
         std::error_code fehler;
         Schritt schritt = Schritt::schreiben;
+        bool gelesen = false; // the file was read whole, whatever failed after
     };
     Ausgang abwickeln(Dateivorgang& datei, const Entscheidung& entscheiden);
     // A transaction of its own, waiting up to `frist` for the lock, or the next one under the
