@@ -186,18 +186,21 @@ spiel_beenden() {
         fi
     done
     laeuft "$spiel" &&
-        fehler "Programm läuft nach $versuch Versuchen zu beenden noch; offen: $(fenster_beschreiben)"
+        fehler "Programm läuft nach $versuch Versuchen zu beenden noch; offen: $(fenster_beschreiben); Ausgabe: $(ausgabe)"
     wait "$spiel" || status=$?
     spiel=
     [ "$status" -eq 0 ] || fehler "Exit-Status $status: $(ausgabe)"
     echo "beendet nach $(((${EPOCHREALTIME/[.,]/} - beginn) / 1000)) ms"
 }
-# fenster_beschreiben: each window of the game besides the main window, with its name and type.
+# fenster_beschreiben: each window of the game besides the main window, with its name, type,
+# transient parent, class and geometry.
 fenster_beschreiben() {
     local w
     for w in $(andere_fenster); do
-        printf '%s „%s“ %s; ' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)" \
-            "$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | sed 's/.*= //')"
+        printf '%s „%s“ %s %s %s; ' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)" \
+            "$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | sed 's/.*= //')" \
+            "$(xprop -id "$w" WM_TRANSIENT_FOR WM_CLASS 2>/dev/null | tr '\n' ' ')" \
+            "$(xdotool getwindowgeometry "$w" 2>/dev/null | tr '\n' ' ')"
     done
 }
 menue_oder_dialog() { menue_offen || dialog_offen; }
