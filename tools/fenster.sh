@@ -76,7 +76,12 @@ andere_fenster() {
             [[ $(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_TOOLTIP* ]] || echo "$w"
     done
 }
-ist_menue() { [[ $(xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_MENU* ]]; }
+# A menu's popup is the one window of the game that bypasses the window manager (override
+# redirect); under load Qt now and then maps it before it is typed as a menu, as NORMAL.
+ist_menue() {
+    [[ $(xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_MENU* ]] ||
+        xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'
+}
 menue_offen() {
     local w
     for w in $(andere_fenster); do
